@@ -271,10 +271,13 @@ void QtWindowSystem::HandOverActivation(WindowHandle window, uint32_t time)
     // request is the author's.
     RaiseDialogOf(window);
     auto* dialog = dynamic_cast<QtWindow*>(Resolve(EnabledPopupOf(window)));
-    if (dialog && dialog->IsVisible() && m_AskActivation)
+    if (!dialog || !dialog->IsVisible() || !m_AskActivation)
     {
-        m_AskActivation(dialog->TopLevel(), time);
+        return;
     }
+    // A box of Qt's own in front of the dialog (a file dialog) is what the author comes back to.
+    QWidget* modal = QApplication::activeModalWidget();
+    m_AskActivation(modal ? modal->window() : dialog->TopLevel(), time);
 }
 
 void QtWindowSystem::OnFocusOffer(WindowHandle window, uint32_t time)

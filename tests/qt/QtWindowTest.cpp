@@ -10,6 +10,7 @@
 #include "tests/qt/QtStackingWatch.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -869,6 +870,17 @@ TEST_F(QtWindowTest, ChoosingADisabledWindowAsksTheDesktopToActivateItsDialogFor
     m_System.PumpMessages();
     EXPECT_EQ(m_System.ActiveWindow(), inner);
     EXPECT_EQ(m_System.Focus(), edit);
+
+    // A box of Qt's own in front of the dialogs is what the author comes back to.
+    {
+        QDialog box(TopOf(inner));
+        box.setModal(true);
+        box.show();
+        requests.clear();
+        m_System.OnFocusOffer(owner, 4711);
+        EXPECT_EQ(requests, (std::vector<Request>{{&box, 4711}}));
+    }
+    requests.clear();
 
     // With the dialogs gone the window takes the focus itself.
     m_System.DestroyWindow(outer);
