@@ -220,8 +220,15 @@ QtWindow::QtWindow(QtWindowSystem& system, const WindowCreateParams& params)
     // palette is a tool window and any other owned window a dialog; a palette
     // shown beside its editor window leaves the activation there. A window
     // with a minimise box (an editor window, whose owner is hidden) goes into
-    // the task bar on its own and stays a window of the plain kind.
-    auto* owner = dynamic_cast<QtWindow*>(system.Resolve(params.m_hParent));
+    // the task bar on its own and stays a window of the plain kind. A window
+    // owned by a control or a page (a dialog opened from a database page) is
+    // owned by the top-level window that holds it.
+    NativeWindow* ownerWindow = system.Resolve(params.m_hParent);
+    while (ownerWindow && ownerWindow->IsChild())
+    {
+        ownerWindow = system.Resolve(ownerWindow->Parent());
+    }
+    auto* owner = dynamic_cast<QtWindow*>(ownerWindow);
     if (owner && !(params.m_nStyle & kWsMinimizeBox))
     {
         flags = (flags & ~Qt::WindowType_Mask) | (ownFrame ? Qt::Tool : Qt::Dialog);

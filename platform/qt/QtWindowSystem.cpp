@@ -1,5 +1,6 @@
 #include "platform/qt/QtWindowSystem.h"
 
+#include "platform/qt/QtDesktopActivation.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtWindow.h"
 #include "platform/sanitizer/ThreadHandOver.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
@@ -87,11 +89,12 @@ public:
             return false;
         // A disabled window takes no input, but looks as it did: its widgets
         // stay enabled, and what the author does to them ends here. A click
-        // on it brings its dialog to the front again.
+        // on it makes its dialog the active window again, in front.
         case QEvent::MouseButtonPress:
             if (QtWindowBase* window = DisabledWindowOf(watched))
             {
-                m_System.RaiseDialogOf(window->Handle());
+                auto time = static_cast<uint32_t>(static_cast<QMouseEvent*>(event)->timestamp());
+                m_System.HandOverActivation(window->Handle(), time);
                 return true;
             }
             return false;
@@ -183,7 +186,11 @@ private:
     std::optional<PopupKey> m_PopupKey;
 };
 
-QtWindowSystem::QtWindowSystem() : m_pBridge(std::make_unique<Bridge>(*this))
+QtWindowSystem::QtWindowSystem()
+    : m_pBridge(std::make_unique<Bridge>(*this)),
+      m_pFocusOffers(std::make_unique<DesktopFocusOffers>([this](uintptr_t nativeId, uint32_t time)
+                                                          { OnNativeFocusOffer(nativeId, time); })),
+      m_AskActivation(AskDesktopActivation)
 {
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, m_pBridge.get(),
                      [this](Qt::ApplicationState state) { SetAppActive(state == Qt::ApplicationActive); });
@@ -253,6 +260,45 @@ void QtWindowSystem::RaiseDialogOf(WindowHandle window)
     for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
     {
         (*it)->TopLevel()->raise();
+    }
+}
+
+void QtWindowSystem::HandOverActivation(WindowHandle window, uint32_t time)
+{
+    // The toolkit's request for the activation names the program as its
+    // source, and a window manager that prevents focus stealing refuses it
+    // for a dialog while another program is active: the author asks, so the
+    // request is the author's.
+    RaiseDialogOf(window);
+    auto* dialog = dynamic_cast<QtWindow*>(Resolve(EnabledPopupOf(window)));
+    if (!dialog || !dialog->IsVisible() || !m_AskActivation)
+    {
+        return;
+    }
+    // A box of Qt's own in front of the dialog (a file dialog) is what the author comes back to.
+    QWidget* modal = QApplication::activeModalWidget();
+    m_AskActivation(modal ? modal->window() : dialog->TopLevel(), time);
+}
+
+void QtWindowSystem::OnFocusOffer(WindowHandle window, uint32_t time)
+{
+    auto* top = dynamic_cast<QtWindow*>(Resolve(window));
+    if (top && !top->IsDestroyed() && top->RefusesFocus())
+    {
+        HandOverActivation(window, time);
+    }
+}
+
+void QtWindowSystem::OnNativeFocusOffer(uintptr_t nativeId, uint32_t time)
+{
+    for (NativeWindow* native : Windows())
+    {
+        auto* window = dynamic_cast<QtWindow*>(native);
+        if (window && window->TopLevel() && window->TopLevel()->internalWinId() == nativeId)
+        {
+            OnFocusOffer(window->Handle(), time);
+            return;
+        }
     }
 }
 

@@ -9,8 +9,10 @@
 // A disabled top-level window keeps its look but takes no input: the filter
 // drops the author's mouse and keys there, and an activation of it goes to the
 // enabled window it owns; with that dialog in front it takes no focus from the
-// desktop either, and shown again it comes up behind that dialog. While it lives, the warning beep (Beep.h) is the desktop's. A QApplication
-// must exist.
+// desktop either, and shown again it comes up behind that dialog; the
+// author's choice of it (a click, the window manager's offer of the focus)
+// activates the dialog. While it lives, the warning beep (Beep.h) is the
+// desktop's. A QApplication must exist.
 
 #include "platform/window/Beep.h"
 #include "platform/window/WindowSystem.h"
@@ -20,10 +22,12 @@
 #include <memory>
 
 class QObject;
+class QWidget;
 
 namespace platform
 {
 
+class DesktopFocusOffers;
 class QtWindow;
 
 class QtWindowSystem : public WindowSystem
@@ -46,10 +50,24 @@ public:
     // Run whenever a window is enabled, disabled, shown or hidden; the window
     // going (hidden or destroyed next) already counts as gone.
     void FollowFocusRefusals(WindowHandle going = {});
-    // The author clicked the disabled top-level window, or it was shown
-    // again: the enabled window it owns (its modal dialog) comes to the front
-    // with the dialogs between them, and keeps the activation.
+    // The disabled top-level window was shown again: the enabled window it
+    // owns (its modal dialog) comes to the front with the dialogs between
+    // them, and keeps the activation.
     void RaiseDialogOf(WindowHandle window);
+    // The author chose the disabled top-level window, at the time given by the
+    // desktop's clock: clicked it, or had the window manager offer it the
+    // focus (picked it from a list, restored it from the task bar). Its
+    // dialogs come to the front as above, and the window manager is asked,
+    // for the author, to activate the dialog in front, whichever program was
+    // active: a dialog's activation goes to the dialog.
+    void HandOverActivation(WindowHandle window, uint32_t time);
+    // The window manager offered the focus to the top-level window at the
+    // time given; a window that refuses it hands the activation over.
+    void OnFocusOffer(WindowHandle window, uint32_t time);
+    // How the desktop is asked to activate a top-level widget for the author
+    // (AskDesktopActivation unless replaced).
+    using ActivationRequest = std::function<void(QWidget* top, uint32_t time)>;
+    void SetActivationRequest(ActivationRequest request) { m_AskActivation = std::move(request); }
     // Whether the window's activation is the one the toolkit reports now.
     bool IsReportingActivation(WindowHandle window) const { return window && window == m_hReporting; }
     // Where the pointer was at the last mouse event of our windows.
@@ -73,6 +91,8 @@ private:
     class Bridge;
 
     void OnWake();
+    // The window manager's offer of the focus to the native window of a top-level widget.
+    void OnNativeFocusOffer(uintptr_t nativeId, uint32_t time);
     // The last made visible, enabled top-level window owned by the window, or
     // else by its owners in turn; palettes and the window going are passed over.
     WindowHandle EnabledPopupOf(WindowHandle window, WindowHandle going = {}) const;
@@ -81,6 +101,8 @@ private:
     void OnTimer(int qtId);
 
     std::unique_ptr<Bridge> m_pBridge;
+    std::unique_ptr<DesktopFocusOffers> m_pFocusOffers;
+    ActivationRequest m_AskActivation;
     BeepSound m_PreviousBeep;
     std::map<int, std::pair<WindowHandle, uint32_t>> m_Timers; // Qt timer id -> window and our id
     // The window whose activation the toolkit reports now.

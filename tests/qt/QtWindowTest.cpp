@@ -10,9 +10,11 @@
 #include "tests/qt/QtStackingWatch.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTest>
@@ -795,6 +797,96 @@ TEST_F(QtWindowTest, AWindowShownAgainBehindItsDialogLeavesTheDialogsInFront)
     m_System.PumpMessages();
     EXPECT_EQ(m_System.ActiveWindow(), inner);
     EXPECT_EQ(m_System.Focus(), edit);
+    m_System.DestroyWindow(owner);
+    m_System.PumpMessages();
+}
+
+// The author's choice of a window that a modal dialog disables (a click on
+// it, or the window manager's offer of the focus: the window picked from its
+// list, or restored from the task bar) makes the dialog in front the active
+// window whichever program was active: the desktop is asked, in the author's
+// name and at the time of the choice, to activate that dialog (the toolkit's
+// own request, made in the program's name, is refused while another program
+// is active), and the dialogs from the one that disables the window up are
+// raised in their order. A window that takes the focus itself is left to
+// the desktop, and the activation and the focus in the program stay where
+// they were.
+TEST_F(QtWindowTest, ChoosingADisabledWindowAsksTheDesktopToActivateItsDialogForTheAuthor)
+{
+    constexpr uint32_t kDialogStyle = platform::kWsPopup | platform::kWsCaption | platform::kWsSysMenu |
+                                      platform::kWsDialogFrame | platform::kWsVisible;
+    platform::WindowHandle owner = MakeOwned(platform::kWsOverlappedWindow | platform::kWsVisible, nullptr, 20);
+    platform::WindowHandle palette = MakeOwned(
+        platform::kWsPopup | platform::kWsCaption | platform::kWsThickFrame | platform::kWsVisible, owner, 340);
+    platform::WindowHandle outer = MakeOwned(kDialogStyle, owner, 60);
+    platform::WindowHandle inner = MakeOwned(kDialogStyle, outer, 100);
+    platform::WindowHandle edit = MakeEdit(inner);
+    ASSERT_NE(edit, nullptr);
+    for (platform::WindowHandle disabled : {owner, palette, outer})
+    {
+        m_System.Resolve(disabled)->Enable(false);
+    }
+    m_System.SetFocus(edit);
+    QCoreApplication::processEvents();
+    m_System.PumpMessages();
+    ASSERT_EQ(m_System.ActiveWindow(), inner);
+
+    struct Request
+    {
+        QWidget* m_pTop;
+        uint32_t m_nTime;
+        bool operator==(const Request&) const = default;
+    };
+    std::vector<Request> requests;
+    m_System.SetActivationRequest([&](QWidget* top, uint32_t time) { requests.push_back({top, time}); });
+    const std::vector<Request> kToInner{{TopOf(inner), 4711}};
+
+    // A click on the disabled window, at the desktop's time 4711.
+    {
+        StackingWatch stacking;
+        auto* client = static_cast<platform::QtWindow*>(m_System.Resolve(owner))->ClientWidget();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), client->mapToGlobal(QPointF(20, 20)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        press.setTimestamp(4711);
+        QApplication::sendEvent(client, &press);
+        EXPECT_EQ(requests, kToInner) << "a click";
+        EXPECT_TRUE(stacking.IsAbove(TopOf(inner), TopOf(outer)));
+    }
+    // The window manager's offers of the focus: the disabled window, its
+    // palette and the outer dialog refuse it and hand over; the dialog in
+    // front takes it itself.
+    const std::pair<platform::WindowHandle, const char*> kOffers[] = {
+        {owner, "the window"}, {palette, "its palette"}, {outer, "the outer dialog"}};
+    for (const auto& [offered, label] : kOffers)
+    {
+        requests.clear();
+        m_System.OnFocusOffer(offered, 4711);
+        EXPECT_EQ(requests, kToInner) << label;
+    }
+    requests.clear();
+    m_System.OnFocusOffer(inner, 4711);
+    EXPECT_TRUE(requests.empty());
+    QCoreApplication::processEvents();
+    m_System.PumpMessages();
+    EXPECT_EQ(m_System.ActiveWindow(), inner);
+    EXPECT_EQ(m_System.Focus(), edit);
+
+    // A box of Qt's own in front of the dialogs is what the author comes back to.
+    {
+        QDialog box(TopOf(inner));
+        box.setModal(true);
+        box.show();
+        requests.clear();
+        m_System.OnFocusOffer(owner, 4711);
+        EXPECT_EQ(requests, (std::vector<Request>{{&box, 4711}}));
+    }
+    requests.clear();
+
+    // With the dialogs gone the window takes the focus itself.
+    m_System.DestroyWindow(outer);
+    m_System.Resolve(owner)->Enable(true);
+    m_System.OnFocusOffer(owner, 4711);
+    EXPECT_TRUE(requests.empty());
     m_System.DestroyWindow(owner);
     m_System.PumpMessages();
 }

@@ -8,6 +8,7 @@
 // leaves the activation and the focus with the dialog. The stage editor carries the editor's icon, and the frames carry
 // only the boxes their styles give.
 #include "common/data/ProjectData.h"
+#include "editor/database/ClassPage.h"
 #include "editor/framework/ModalRuns.h"
 #include "editor/resources/EditorIcon.h"
 #include "editor/resources/StageEditorIds.h"
@@ -19,6 +20,7 @@
 #include "editor/stage/WorldMapEditorWindow.h"
 #include "platform/qt/QtBars.h"
 #include "platform/qt/QtOwnFrame.h"
+#include "platform/window/PropertySheet.h"
 #include "tests/qt/QtStackingWatch.h"
 #include "tests/qt/editor/QtWholeEditorFixture.h"
 
@@ -77,7 +79,13 @@ protected:
             {
                 continue;
             }
-            auto* owner = dynamic_cast<platform::QtWindow*>(window->System().Resolve(window->Parent()));
+            // A window owned by a page or a control is owned by the window that holds it.
+            platform::NativeWindow* ownerWindow = window->System().Resolve(window->Parent());
+            while (ownerWindow && ownerWindow->IsChild())
+            {
+                ownerWindow = window->System().Resolve(ownerWindow->Parent());
+            }
+            auto* owner = dynamic_cast<platform::QtWindow*>(ownerWindow);
             if (!owner)
             {
                 continue;
@@ -204,6 +212,17 @@ TEST_F(QtModalWindowsTest, EveryOwnedWindowTellsTheWindowManagerItsOwner)
     ASSERT_NE(sheet, Window()->Handle());
     EXPECT_TRUE(Top(*Window())->isHidden());
     EXPECT_EQ(WithoutTransientOwner(), QStringList{}) << "the database sheet";
+    {
+        // A dialog opened from a page: the sheet that holds the page owns it.
+        ScriptedModalRuns runs;
+        runs.Answer([&](DialogBase&)
+                    { EXPECT_EQ(WithoutTransientOwner(), QStringList{}) << "the class page's skill value"; });
+        platform::WindowHandle page = platform::HandleFromParam(
+            static_cast<uintptr_t>(platform::SendWindowMessage(sheet, platform::kPsmGetCurrentPageHwnd, 0, 0)));
+        ASSERT_NE(page, nullptr);
+        command(page, kIdClassEditSkillValue);
+        EXPECT_EQ(runs.Runs().size(), 1u);
+    }
     auto* cancel =
         dynamic_cast<platform::QtChildWindow*>(m_System.Resolve(m_System.GetDlgItem(sheet, platform::kIdCancel)));
     ASSERT_NE(cancel, nullptr);
