@@ -9,6 +9,7 @@
 #include "TempFolder.h"
 #include "common/services/Log.h"
 #include "game/engine/Display.h"
+#include "game/engine/ErrorLogAndClose.h"
 #include "game/engine/ScreenEffects.h"
 #include "platform/display/DisplayHost.h"
 #include "platform/window/ScriptedDialogs.h"
@@ -136,7 +137,9 @@ inline void StartFixtureDisplay(platform::RecordingDisplayHost& host, int depth,
 }
 
 // The display released and its state, the surface table and the effects as
-// before any test started them.
+// before any test started them; a sheet that failed to load leaves the note
+// that its box was shown for the close that follows it, which would keep the
+// box of a later test's failure from showing.
 inline void ReleaseTestDisplay()
 {
     if (Display.m_nMode == kWindowed)
@@ -163,6 +166,7 @@ inline void ReleaseTestDisplay()
     }
     ResetFades();
     ResetSinePhase();
+    ClearGameFailure();
 }
 
 class DisplayFixture : public testing::Test

@@ -12,13 +12,20 @@
 #include "platform/qt/QtWindowSystem.h"
 #include "tests/editor/framework/EditorProject.h"
 
+#include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QThreadPool>
 #include <QTimer>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include <fstream>
+#include <string>
+#include <thread>
 
 namespace
 {
@@ -28,8 +35,56 @@ namespace fs = std::filesystem;
 // Long enough for a loaded machine; the test fails, not hangs, when it passes.
 constexpr int kPatience = 30000; // milliseconds
 
+// The names of the process's other threads that would take SIGTERM with its
+// default action: those that do not block it.
+std::string ThreadsOpenToTermination()
+{
+    std::string open;
+    const std::string self = std::to_string(::syscall(SYS_gettid));
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error))
+    {
+        if (task.path().filename() == self)
+        {
+            continue;
+        }
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        std::string name;
+        while (std::getline(status, line))
+        {
+            if (line.rfind("Name:", 0) == 0)
+            {
+                name = line.substr(line.find_first_not_of(" \t", 5));
+            }
+            else if (line.rfind("SigBlk:", 0) == 0 &&
+                     !(std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGTERM - 1))))
+            {
+                open += name + " (" + task.path().filename().string() + ")\n";
+            }
+        }
+    }
+    return open;
+}
+
 TEST(QtEditorEndTest, ASignalWhileAStartUpBoxWaitsEndsTheEditorWithItsSaves)
 {
+    // The editor's main blocks the signals before any other thread is made, so
+    // that all of them leave the signals to the editor's watch. Earlier tests
+    // of this program leave idle threads in Qt's shared pool (its painter
+    // spreads large drawings over them), made while the signals were open: one
+    // of them would take the signal and end the whole test program at once.
+    // Without them, the process is as the editor's main makes it. (A thread
+    // the pool let go of may linger a moment as it ends.)
+    QThreadPool::globalInstance()->waitForDone();
+    std::string open = ThreadsOpenToTermination();
+    for (int wait = 0; !open.empty() && wait < 500; ++wait)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        open = ThreadsOpenToTermination();
+    }
+    ASSERT_EQ(open, "") << "threads the signal would end the test program in";
+
     RuntimeFolderScope runtime;
     TempFolder folder;
     PrepareEditorProject(folder.Path());
