@@ -19,12 +19,13 @@
 // active application and no test play runs. It polls on at once only while a
 // window asks for idle work (WindowBase::WantsIdle); otherwise, and while a
 // test play runs or another application is active, it sleeps until a message
-// comes, so an idle editor uses no processor time. A termination signal (SIGTERM, SIGINT) ends the editor as
-// closing it would, without asking: the shut-down saves run. It may come at
-// any moment: one that comes before the main window exists is kept until the
-// start-up has made it, and from the signal on the native boxes go and no
-// more are shown (m_DismissNativeBoxes), so that a start-up waiting on one
-// runs on to its end.
+// comes, so an idle editor uses no processor time. A termination signal
+// (SIGTERM, SIGINT, or SIGHUP when the terminal or the session it was started
+// from goes) ends the editor as closing it would, without asking: the
+// shut-down saves run. It may come at any moment: one that comes before the
+// main window exists is kept until the start-up has made it, and from the
+// signal on the native boxes go and no more are shown (m_DismissNativeBoxes),
+// so that a start-up waiting on one runs on to its end.
 
 #include "editor/framework/EditorStartup.h"
 

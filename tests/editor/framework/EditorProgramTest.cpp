@@ -59,10 +59,10 @@ bool CatchesTermination(int pid)
     return false;
 }
 
-TEST_F(EditorProgramTest, AProjectWithoutDataIsStartedAndEndedByEitherSignal)
+TEST_F(EditorProgramTest, AProjectWithoutDataIsStartedAndEndedByEachSignal)
 {
     CopyEditorBitmaps(m_Folder.Path());
-    for (int signal : {SIGTERM, SIGINT})
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
     {
         fs::remove_all("data");
         std::unique_ptr<HelperProcess> editor = StartEditor();
@@ -107,6 +107,27 @@ TEST_F(EditorProgramTest, ASignalAtAnyMomentOfTheStartUpEndsTheEditorWithItsSave
         EXPECT_TRUE(fs::exists("data/GValInfo.dat")) << delay;
         EXPECT_FALSE(fs::exists(platform::EditorEndpoint())) << delay;
     }
+}
+
+// Started under nohup, the editor goes on through a hang-up; a termination
+// still ends it with its saves.
+TEST_F(EditorProgramTest, AHangUpIgnoredFromTheStartLeavesTheEditorRunning)
+{
+    CopyEditorBitmaps(m_Folder.Path());
+    HelperProcess editor("/usr/bin/env", {"nohup", TK_EDITOR_PROGRAM}, true);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatience);
+    while (!fs::exists(platform::EditorEndpoint()) && editor.IsRunning() && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(fs::exists(platform::EditorEndpoint()));
+    editor.Signal(SIGHUP);
+    EXPECT_FALSE(editor.WaitFor(1000)) << "ended by the hang-up";
+    editor.Signal(SIGTERM);
+    ASSERT_TRUE(editor.WaitFor(kPatience));
+    EXPECT_EQ(editor.Wait(), 0);
+    EXPECT_TRUE(fs::exists("data/GValInfo.dat"));
+    EXPECT_TRUE(fs::exists("data/EditConfig.dat"));
 }
 
 TEST_F(EditorProgramTest, ASecondCopyShowsItsBoxAndEndsWhileTheFirstGoesOn)
