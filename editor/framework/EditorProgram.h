@@ -12,7 +12,10 @@
 // 3. One editor per user: a second one shows "既に起動しています" /
 //    "二重起動" and ends with 0, the first going on untouched.
 // 4. Start-up, the message loop, shut-down; the result is the loop's quit
-//    code (0 once the main window is gone).
+//    code (0 once the main window is gone). From the end of the start-up on,
+//    an exit() from inside a library (Qt's when the display is lost) writes
+//    the shut-down's two files and ends the editor at once with exit's
+//    status (platform/core/ExitDuringRun.h).
 //
 // The loop hands every message to EditorApp::PreTranslateMessage first, and
 // runs the idle step whenever the queue is empty while the editor is the
