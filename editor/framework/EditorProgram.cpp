@@ -6,6 +6,7 @@
 #include "common/window/WindowBase.h"
 #include "editor/framework/EditorMainWindow.h"
 #include "platform/core/DescriptorWatch.h"
+#include "platform/core/ExitDuringRun.h"
 #include "platform/core/Files.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/core/TerminationSignals.h"
@@ -122,6 +123,11 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
     {
         return 0;
     }
+    // Until the end, an exit() from inside a library (the window system's
+    // when its display goes away) still writes the two files and ends the
+    // editor at once with its status, instead of destroying the static
+    // objects under the threads still running.
+    platform::ExitDuringRun exitDuringRun(&SaveEditorFiles);
     if (termination.Requested())
     {
         platform::PostWindowMessage(MainWindow.Handle(), kWmTerminate, 0, 0);

@@ -12,19 +12,23 @@
 // 3. One editor per user: a second one shows "既に起動しています" /
 //    "二重起動" and ends with 0, the first going on untouched.
 // 4. Start-up, the message loop, shut-down; the result is the loop's quit
-//    code (0 once the main window is gone).
+//    code (0 once the main window is gone). From the end of the start-up on,
+//    an exit() from inside a library (Qt's when the display is lost) writes
+//    the shut-down's two files and ends the editor at once with exit's
+//    status (platform/core/ExitDuringRun.h).
 //
 // The loop hands every message to EditorApp::PreTranslateMessage first, and
 // runs the idle step whenever the queue is empty while the editor is the
 // active application and no test play runs. It polls on at once only while a
 // window asks for idle work (WindowBase::WantsIdle); otherwise, and while a
 // test play runs or another application is active, it sleeps until a message
-// comes, so an idle editor uses no processor time. A termination signal (SIGTERM, SIGINT) ends the editor as
-// closing it would, without asking: the shut-down saves run. It may come at
-// any moment: one that comes before the main window exists is kept until the
-// start-up has made it, and from the signal on the native boxes go and no
-// more are shown (m_DismissNativeBoxes), so that a start-up waiting on one
-// runs on to its end.
+// comes, so an idle editor uses no processor time. A termination signal
+// (SIGTERM, SIGINT, or SIGHUP when the terminal or the session it was started
+// from goes) ends the editor as closing it would, without asking: the
+// shut-down saves run. It may come at any moment: one that comes before the
+// main window exists is kept until the start-up has made it, and from the
+// signal on the native boxes go and no more are shown (m_DismissNativeBoxes),
+// so that a start-up waiting on one runs on to its end.
 
 #include "editor/framework/EditorStartup.h"
 

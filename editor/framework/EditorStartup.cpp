@@ -150,11 +150,16 @@ bool EditorStartup(const EditorPlatform& platform)
     return true;
 }
 
-void EditorShutdown()
+void SaveEditorFiles()
 {
     // The editor's own files go into the project's data folder, made when it is missing.
     platform::CreateFolders("data");
     SaveShutDownData();
+}
+
+void EditorShutdown()
+{
+    SaveEditorFiles();
     DS_Release();
     ReleaseSound();
     KeyboardHook::UninstallAll();

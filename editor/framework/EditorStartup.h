@@ -45,3 +45,7 @@ extern MciPlayer EditorSounds;
 // is saved; the sounds and the music are released.
 bool EditorStartup(const EditorPlatform& platform);
 void EditorShutdown();
+// The shut-down's saves alone: the settings and the variable names, into the
+// data folder (made when missing). They touch no window, so they can run
+// when the window system is gone.
+void SaveEditorFiles();

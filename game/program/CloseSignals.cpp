@@ -16,9 +16,7 @@ CloseSignals::CloseSignals()
 {
     // Already caught by the entry; a run without it catches them here.
     m_bCaught = platform::CatchTerminationSignals();
-    sigemptyset(&m_Signals);
-    sigaddset(&m_Signals, SIGINT);
-    sigaddset(&m_Signals, SIGTERM);
+    m_Signals = platform::TerminationSignalSet();
     // Blocked in every thread, the watcher's too: no thread's wait is broken
     // into, and the watcher reads them off the descriptor (or, without one,
     // waits for them).

@@ -1,14 +1,14 @@
 #pragma once
 
-// SIGINT and SIGTERM close the game as the close of its window would, at any
-// moment: the program's entry catches them first thing (platform/core/
-// TerminationSignals.h), so that one that comes before this object is kept
-// for it. While it lives, the two signals are blocked in every thread made
-// after it, its watcher thread's too, which takes them and asks the main
-// window to close at once (kWmCloseAtOnce, as soon as there is a window): a
-// box that is up then ends as if it were closed. Make it before any other
-// thread. The signals stay caught until Release, which the program calls as
-// it shuts down.
+// SIGINT, SIGTERM and SIGHUP (unless ignored from the start) close the game
+// as the close of its window would, at any moment: the program's entry
+// catches them first thing (platform/core/TerminationSignals.h), so that one
+// that comes before this object is kept for it. While it lives, the signals
+// are blocked in every thread made after it, its watcher thread's too, which
+// takes them and asks the main window to close at once (kWmCloseAtOnce, as
+// soon as there is a window): a box that is up then ends as if it were
+// closed. Make it before any other thread. The signals stay caught until
+// Release, which the program calls as it shuts down.
 
 #include <atomic>
 #include <csignal>
@@ -26,7 +26,7 @@ public:
     // Ends the watcher; call it before the window system goes, which the
     // watcher posts to. The signals stay blocked until the destruction.
     void Stop();
-    // Ends the watcher and gives the two signals their default action again
+    // Ends the watcher and gives the signals their default action again
     // (on the thread that made this object, the one that caught them): once
     // the program shuts down, one that comes ends it at once instead of
     // waiting for a reader that is gone.

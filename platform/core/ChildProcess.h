@@ -5,8 +5,8 @@
 // the program's event loop. The program runs in the current folder with this
 // program's environment and the variables given on top; it is given no
 // arguments. It keeps running when this object (or this program) goes. It
-// takes SIGTERM and SIGINT as it would have before this program took them for
-// itself (TerminationSignals.h).
+// takes SIGTERM, SIGINT and SIGHUP as it would have before this program took
+// them for itself (TerminationSignals.h).
 
 #include <string>
 #include <utility>

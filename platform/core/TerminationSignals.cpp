@@ -13,15 +13,24 @@ namespace
 {
 
 std::atomic<int> g_nDescriptor{-1};
-// The catching thread's mask before the catch.
+// The catching thread's mask before the catch, and the signals caught.
 sigset_t g_Previous;
+sigset_t g_Caught;
 
-sigset_t TerminationSet()
+// The signals a catch takes now. An ignored SIGHUP is left out: a blocked
+// signal waits in the process even while ignored, and the descriptor would
+// hand it over all the same.
+sigset_t CurrentTerminationSet()
 {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGTERM);
     sigaddset(&signals, SIGINT);
+    struct sigaction hangUp{};
+    if (::sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler != SIG_IGN)
+    {
+        sigaddset(&signals, SIGHUP);
+    }
     return signals;
 }
 
@@ -33,7 +42,7 @@ bool CatchTerminationSignals()
     {
         return true;
     }
-    const sigset_t signals = TerminationSet();
+    const sigset_t signals = CurrentTerminationSet();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &signals, &previous);
     const int fd = ::signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
@@ -43,6 +52,7 @@ bool CatchTerminationSignals()
         return false;
     }
     g_Previous = previous;
+    g_Caught = signals;
     g_nDescriptor = fd;
     return true;
 }
@@ -79,15 +89,20 @@ bool TakeTerminationSignals()
     return any;
 }
 
+sigset_t TerminationSignalSet()
+{
+    return g_nDescriptor >= 0 ? g_Caught : CurrentTerminationSet();
+}
+
 sigset_t StartedProgramSignalMask()
 {
     sigset_t mask;
     pthread_sigmask(SIG_BLOCK, nullptr, &mask);
     if (g_nDescriptor >= 0)
     {
-        for (int signal : {SIGTERM, SIGINT})
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
         {
-            if (!sigismember(&g_Previous, signal))
+            if (sigismember(&g_Caught, signal) && !sigismember(&g_Previous, signal))
             {
                 sigdelset(&mask, signal);
             }

@@ -1,8 +1,11 @@
 #pragma once
 
-// SIGTERM and SIGINT as a readable descriptor, so that a program ends in its
-// own order (its shut-down saves included) instead of at once. While caught,
-// the two signals are blocked in the thread that caught them and in every
+// SIGTERM, SIGINT and SIGHUP as a readable descriptor, so that a program ends
+// in its own order (its shut-down saves included) instead of at once: a
+// hang-up (the terminal it was started from closed, the desktop logged out)
+// ends it as a termination does. A SIGHUP that was ignored when the program
+// started (started under nohup) stays ignored and is not caught. While
+// caught, the signals are blocked in the thread that caught them and in every
 // thread made after it: the system hands them to no thread, and they wait in
 // the process until the descriptor is read. No handler runs for them, so none
 // can be held up on the thread a signal lands on (under ThreadSanitizer a
@@ -15,7 +18,7 @@
 namespace platform
 {
 
-// Catches the two signals; call it before any other thread is made (a thread
+// Catches the signals; call it before any other thread is made (a thread
 // that exists already keeps the default action). False when the descriptor
 // cannot be made.
 bool CatchTerminationSignals();
@@ -27,8 +30,11 @@ void ReleaseTerminationSignals();
 int TerminationDescriptor();
 // Takes the signals that came; true when there was at least one.
 bool TakeTerminationSignals();
+// The signals that end the program in its own order: those caught, or while
+// none are, those a catch would take now (SIGHUP only while not ignored).
+sigset_t TerminationSignalSet();
 // The signal mask a program started from this one begins with: the calling
-// thread's own, without the block of the two signals while they are caught.
+// thread's own, without the block of the signals while they are caught.
 sigset_t StartedProgramSignalMask();
 
 } // namespace platform

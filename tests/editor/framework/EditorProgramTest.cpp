@@ -1,11 +1,15 @@
 // The editor program itself, run headless (Qt offscreen, boxes on the
 // standard error stream, or real boxes where a test says so) in a temporary
-// project folder: what it leaves behind, its end on a termination signal,
-// and the refusal of a second copy.
+// project folder: what it leaves behind, its end on a termination signal or
+// on the loss of its display, and the refusal of a second copy.
+#include "PrivateXServer.h"
 #include "platform/core/Cp932.h"
 #include "tests/editor/framework/EditorTestSupport.h"
 
+#include <sys/syscall.h>
+
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -59,10 +63,10 @@ bool CatchesTermination(int pid)
     return false;
 }
 
-TEST_F(EditorProgramTest, AProjectWithoutDataIsStartedAndEndedByEitherSignal)
+TEST_F(EditorProgramTest, AProjectWithoutDataIsStartedAndEndedByEachSignal)
 {
     CopyEditorBitmaps(m_Folder.Path());
-    for (int signal : {SIGTERM, SIGINT})
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
     {
         fs::remove_all("data");
         std::unique_ptr<HelperProcess> editor = StartEditor();
@@ -107,6 +111,89 @@ TEST_F(EditorProgramTest, ASignalAtAnyMomentOfTheStartUpEndsTheEditorWithItsSave
         EXPECT_TRUE(fs::exists("data/GValInfo.dat")) << delay;
         EXPECT_FALSE(fs::exists(platform::EditorEndpoint())) << delay;
     }
+}
+
+// Started under nohup, the editor goes on through a hang-up; a termination
+// still ends it with its saves.
+TEST_F(EditorProgramTest, AHangUpIgnoredFromTheStartLeavesTheEditorRunning)
+{
+    CopyEditorBitmaps(m_Folder.Path());
+    HelperProcess editor("/usr/bin/env", {"nohup", TK_EDITOR_PROGRAM}, true);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatience);
+    while (!fs::exists(platform::EditorEndpoint()) && editor.IsRunning() && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(fs::exists(platform::EditorEndpoint()));
+    editor.Signal(SIGHUP);
+    EXPECT_FALSE(editor.WaitFor(1000)) << "ended by the hang-up";
+    editor.Signal(SIGTERM);
+    ASSERT_TRUE(editor.WaitFor(kPatience));
+    EXPECT_EQ(editor.Wait(), 0);
+    EXPECT_TRUE(fs::exists("data/GValInfo.dat"));
+    EXPECT_TRUE(fs::exists("data/EditConfig.dat"));
+}
+
+// Whether the process shows a window on the X server of DISPLAY (xdotool finds it by its process id).
+bool ShowsAWindow(int pid)
+{
+    const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null";
+    FILE* found = ::popen(command.c_str(), "r");
+    if (!found)
+    {
+        return false;
+    }
+    char line[64];
+    const bool any = std::fgets(line, sizeof(line), found) != nullptr;
+    ::pclose(found);
+    return any;
+}
+
+// Whether the process's main thread waits in poll() now (/proc tells its system call).
+bool MainThreadPolls(int pid)
+{
+    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    return (call >> number) && (number == SYS_poll || number == SYS_ppoll);
+}
+
+// The X server goes away under the running editor (a crash of it, the end of
+// the session, a forwarded display that drops): the window system gives up
+// with an exit, and the editor still writes its two files, ends with a
+// status that tells of the failure, and does not crash on the way.
+TEST_F(EditorProgramTest, ALostDisplayEndsTheEditorWithItsSavesAndWithoutACrash)
+{
+    PrivateXServer display;
+    if (!display.IsUp() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+    {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    }
+    display.Keep("QT_QPA_PLATFORM", "xcb");
+    CopyEditorBitmaps(m_Folder.Path());
+    std::unique_ptr<HelperProcess> editor = StartEditor();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatience);
+    while (!ShowsAWindow(editor->Id()) && editor->IsRunning() && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(ShowsAWindow(editor->Id())) << "no window on " << display.Display();
+    // The start-up is over once the main thread waits in its loop's poll (the
+    // same twice over, a moment apart: the start-up's own waits for the X
+    // server are short).
+    for (int seen = 0; seen < 2 && editor->IsRunning() && std::chrono::steady_clock::now() < deadline;)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        seen = MainThreadPolls(editor->Id()) ? seen + 1 : 0;
+    }
+
+    display.Kill();
+    ASSERT_TRUE(editor->WaitFor(kPatience)) << "still running after its display went";
+    const std::string output = editor->ReadAll();
+    const int code = editor->Wait();
+    EXPECT_NE(code, -1) << "ended by a signal\n" << output;
+    EXPECT_NE(code, 0) << output;
+    EXPECT_EQ(HexBytes(m_Folder.ReadFile("data/GValInfo.dat")), HexBytes(EmptyVariableNamesFile()));
+    EXPECT_TRUE(fs::exists("data/EditConfig.dat"));
 }
 
 TEST_F(EditorProgramTest, ASecondCopyShowsItsBoxAndEndsWhileTheFirstGoesOn)

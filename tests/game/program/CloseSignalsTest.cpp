@@ -1,8 +1,9 @@
-// The game's close signals in this process: caught as the program's entry
-// catches them, before the watcher exists.
+// The game's close signals (SIGTERM, SIGINT, SIGHUP) in this process: caught
+// as the program's entry catches them, before the watcher exists.
 
 #include "game/program/CloseSignals.h"
 
+#include "SignalDisposition.h"
 #include "platform/core/TerminationSignals.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,9 @@ bool WaitForReceived(const CloseSignals& signals)
 
 TEST(CloseSignalsTest, ASignalFromTheFirstInstantReachesTheWatcherMadeLater)
 {
+    SignalDisposition hangUp(SIGHUP, SIG_DFL);
     ASSERT_TRUE(platform::CatchTerminationSignals());
-    for (int number : {SIGTERM, SIGINT})
+    for (int number : {SIGTERM, SIGINT, SIGHUP})
     {
         SCOPED_TRACE(number);
         // Sent to the process before the watcher exists: kept for it, not
@@ -51,7 +53,8 @@ TEST(CloseSignalsTest, OnceReleasedASignalEndsTheProgramAtOnce)
 {
     // As the program shuts down: the watcher is gone, and a signal that comes
     // then is not left blocked with nothing to read it.
-    for (int number : {SIGTERM, SIGINT})
+    SignalDisposition hangUp(SIGHUP, SIG_DFL);
+    for (int number : {SIGTERM, SIGINT, SIGHUP})
     {
         SCOPED_TRACE(number);
         const pid_t child = ::fork();

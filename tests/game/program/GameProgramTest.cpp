@@ -474,9 +474,13 @@ TEST_P(GameProgramSignalTest, TheSignalEndsTheGameWhileABoxIsUp)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, GameProgramSignalTest, testing::Values(SIGTERM, SIGINT),
+INSTANTIATE_TEST_SUITE_P(Signals, GameProgramSignalTest, testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const testing::TestParamInfo<int>& info)
-                         { return std::string(info.param == SIGTERM ? "Terminate" : "Interrupt"); });
+                         {
+                             return std::string(info.param == SIGTERM  ? "Terminate"
+                                                : info.param == SIGINT ? "Interrupt"
+                                                                       : "HangUp");
+                         });
 
 TEST_F(GameProgramTest, AScriptsVerdictIsTheExitCode)
 {

@@ -1,7 +1,8 @@
-// SIGTERM and SIGINT taken through a descriptor, whichever thread the system
-// would hand them to.
+// SIGTERM, SIGINT and SIGHUP taken through a descriptor, whichever thread the
+// system would hand them to.
 #include "platform/core/TerminationSignals.h"
 
+#include "SignalDisposition.h"
 #include "TempFolder.h"
 #include "platform/core/ChildProcess.h"
 
@@ -75,8 +76,9 @@ private:
 // interrupts on its behalf must not keep it.
 TEST(TerminationSignalsTest, ASignalIsTakenWhileTheOnlyOtherThreadIsParked)
 {
+    SignalDisposition hangUp(SIGHUP, SIG_DFL);
     ASSERT_TRUE(platform::CatchTerminationSignals());
-    for (int signal : {SIGTERM, SIGINT})
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
     {
         platform::TakeTerminationSignals(); // nothing left of the signal before
         ParkedThread parked;
@@ -104,26 +106,60 @@ TEST(TerminationSignalsTest, ASignalIsTakenWhileTheOnlyOtherThreadIsParked)
 // action all the same; after the release, so does this one's main thread.
 TEST(TerminationSignalsTest, StartedProgramsAndTheReleaseKeepTheDefaultAction)
 {
+    SignalDisposition hangUp(SIGHUP, SIG_DFL);
     TempFolder folder;
     folder.WriteFile("wait.sh", std::string("#!/bin/sh\nexec sleep 30\n"));
     ::chmod("wait.sh", 0700);
     ASSERT_TRUE(platform::CatchTerminationSignals());
-    platform::ChildProcess program;
-    ASSERT_TRUE(program.Start((folder.Path() / "wait.sh").string(), {}));
-    ::kill(program.Id(), SIGTERM);
-    int code = 0;
-    for (int i = 0; i < 10000 && !program.Reap(&code); ++i)
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        platform::ChildProcess program;
+        ASSERT_TRUE(program.Start((folder.Path() / "wait.sh").string(), {}));
+        ::kill(program.Id(), signal);
+        int code = 0;
+        for (int i = 0; i < 10000 && !program.Reap(&code); ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(program.HasEnded()) << "the program kept the signal blocked: " << signal;
+        EXPECT_EQ(code, -1) << signal;
     }
-    EXPECT_TRUE(program.HasEnded()) << "the program kept SIGTERM blocked";
-    EXPECT_EQ(code, -1);
 
     platform::ReleaseTerminationSignals();
     sigset_t mask;
     pthread_sigmask(SIG_BLOCK, nullptr, &mask);
-    EXPECT_FALSE(sigismember(&mask, SIGTERM));
-    EXPECT_FALSE(sigismember(&mask, SIGINT));
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        EXPECT_FALSE(sigismember(&mask, signal)) << signal;
+    }
+}
+
+// A program started under nohup keeps ignoring the hang-up: it is neither
+// blocked nor read off the descriptor (a blocked signal would wait there even
+// while ignored), and the other two are caught as ever.
+TEST(TerminationSignalsTest, AHangUpIgnoredBeforeTheCatchStaysIgnored)
+{
+    SignalDisposition hangUp(SIGHUP, SIG_IGN);
+    ASSERT_TRUE(platform::CatchTerminationSignals());
+    const sigset_t caught = platform::TerminationSignalSet();
+    EXPECT_FALSE(sigismember(&caught, SIGHUP));
+    EXPECT_TRUE(sigismember(&caught, SIGTERM));
+    EXPECT_TRUE(sigismember(&caught, SIGINT));
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    EXPECT_FALSE(sigismember(&mask, SIGHUP));
+
+    ::kill(::getpid(), SIGHUP);
+    EXPECT_FALSE(BecomesReadable(platform::TerminationDescriptor(), 200));
+    EXPECT_FALSE(platform::TakeTerminationSignals());
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_FALSE(sigismember(&pending, SIGHUP));
+
+    ::kill(::getpid(), SIGTERM);
+    EXPECT_TRUE(BecomesReadable(platform::TerminationDescriptor(), 10000));
+    EXPECT_TRUE(platform::TakeTerminationSignals());
+    platform::ReleaseTerminationSignals();
 }
 
 } // namespace
