@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 
 namespace
 {
@@ -186,6 +188,11 @@ TEST_F(SaveSlotsTest, AFileThatIsThereButCannotBeReadIsListedAndNeverSavedOver)
         else
         {
             std::filesystem::permissions("user_data/SaveData01.dat", std::filesystem::perms::none);
+            if (std::ifstream("user_data/SaveData01.dat").is_open())
+            {
+                std::cout << "no permission: not tried, this thread may read any file\n";
+                continue;
+            }
         }
         OpenReportLog("Report.txt");
 
@@ -204,8 +211,8 @@ TEST_F(SaveSlotsTest, AFileThatIsThereButCannotBeReadIsListedAndNeverSavedOver)
         EXPECT_FALSE(std::filesystem::exists(name + ".damaged"));
 
         // The logs say that the slot is refused and not copied, and nothing of a copy kept.
-        const std::string load =
-            "Load " + name + " : " + reason + "; a save into the slot is refused: it is not copied and never saved over";
+        const std::string load = "Load " + name + " : " + reason +
+                                 "; a save into the slot is refused: it is not copied and never saved over";
         const std::string save = "Save " + name + " : not saved: " + refused;
         std::vector<std::string> lines; // of this slot
         const std::string report = m_Folder.ReadText("Report.txt");
