@@ -1,6 +1,5 @@
 #include "Log.h"
 
-#include "common/services/TextAndNumbers.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
 #include "platform/core/SystemInfo.h"
@@ -25,8 +24,6 @@ LogState& State()
     static LogState state;
     return state;
 }
-
-constexpr std::size_t kReportAndErrorLineLimit = 1023;
 
 bool AppendReport(LogState& s, std::string_view text)
 {
@@ -93,7 +90,7 @@ int WriteReportAndErrorLog(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string text = CutMbText(platform::VFormat(format, args), kReportAndErrorLineLimit);
+    std::string text = platform::VFormat(format, args);
     va_end(args);
 
     LogState& s = State();

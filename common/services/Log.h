@@ -24,7 +24,7 @@ int OpenReportLog(std::string_view path);
 // it cannot be opened.
 int WriteReport(const char* format, ...) TK_PRINTF(1, 2);
 
-// Formats one line of at most 1,023 bytes, appends it to the report log and
+// Formats one line, whole however long, appends it to the report log and
 // passes it to WriteErrorLog. 0, writing to neither log, when the report log
 // cannot be opened.
 int WriteReportAndErrorLog(const char* format, ...) TK_PRINTF(1, 2);

@@ -1,7 +1,6 @@
 #include "common/services/MessageBoxes.h"
 
 #include "common/services/Log.h"
-#include "common/services/TextAndNumbers.h"
 #include "platform/core/FatalHooks.h"
 #include "platform/core/Format.h"
 
@@ -14,11 +13,11 @@ namespace
 std::mutex g_FullScreenMutex;
 std::function<int(std::string_view, std::string_view, uint32_t)> g_FullScreenBox;
 
-constexpr size_t kMaxErrorText = 1023;
-
+// The whole formatted text, however long: a box that cannot show it all
+// shortens it itself, and marks where.
 std::string FormatError(const char* format, va_list args)
 {
-    return CutMbText(platform::VFormat(format, args), kMaxErrorText);
+    return platform::VFormat(format, args);
 }
 
 } // namespace

@@ -20,7 +20,8 @@ int ShowMessageBox(platform::WindowHandle owner, std::string_view text, std::str
 int ShowMessageBoxActive(std::string_view text, std::string_view caption, uint32_t type);
 // An "エラー" box with an OK button, owned by the active window.
 void ShowError(std::string_view text);
-// ShowError of the formatted text (at most 1,023 bytes, never a split character).
+// ShowError of the formatted text, whole: a box too small for it shortens it
+// with "…" where it leaves text out.
 void ShowErrorF(const char* format, ...) TK_PRINTF(1, 2);
 // ShowErrorF, only while the error log is enabled.
 void ShowDebugErrorF(const char* format, ...) TK_PRINTF(1, 2);

@@ -38,13 +38,13 @@ bool RefuseSave(const std::string& name, const std::string& reason, std::string*
     return false;
 }
 
-// Opens a slot file to read. A file that is there but cannot be read (no
-// permission, a read error, a folder of that name) gives a reader that has
-// failed before its first byte: such a slot is listed as unreadable and noted
-// as damaged, so that a save over it is refused while it cannot be kept, and
-// never taken for an empty slot and written over. Null when there is no file.
-std::unique_ptr<DataReader> OpenSlotFile(const std::string& name)
+// Opens a slot file to read; null when there is none. A file that is there
+// but cannot be read (no permission, a read error, a folder of that name) is
+// null too, with its reason in unreadable: such a slot is listed as
+// unreadable and never taken for an empty one.
+std::unique_ptr<DataReader> OpenSlotFile(const std::string& name, std::string& unreadable)
 {
+    unreadable.clear();
     std::unique_ptr<DataReader> in = OpenDataFileForRead(name);
     if (in || !platform::PathExists(name))
     {
@@ -56,23 +56,50 @@ std::unique_ptr<DataReader> OpenSlotFile(const std::string& name)
     {
         return OpenDataFileForRead(name); // it became readable in between
     }
-    in = std::make_unique<DataReader>(std::vector<unsigned char>(), 0, 0, name);
-    in->Fail("the file cannot be read: " + platform::FromUtf8(reason));
-    return in;
+    unreadable = "the file cannot be read: " + platform::FromUtf8(reason);
+    return nullptr;
 }
 
-// Reads a slot file whole into the play-through and party given. NotOpened
-// when there is no such file; Corrupt, with its log line, the file noted as
-// damaged and, when asked, the reason, when it does not read cleanly to its
-// end. FileVersion is that of the file after a load, and as it was otherwise.
-LoadResult ReadSlotFile(const std::string& name, ProgressRecord& progress, CheckedVector<UnitRecord>& party,
-                        std::string* error = nullptr)
+// The log line of a slot whose file cannot be read. Unlike a damaged file,
+// which is copied beside itself before a save over it, it cannot be copied:
+// a save into the slot is refused while it cannot be read.
+void LogUnreadableSlot(const std::string& name, const std::string& unreadable)
+{
+    WriteReportAndErrorLog("Load %s : %s; a save into the slot is refused: it is not copied and never saved over",
+                           name.c_str(), unreadable.c_str());
+}
+
+// What a read of a slot file found.
+enum class SlotRead
+{
+    Loaded,
+    Missing,
+    Unreadable, // there, but it cannot be read; its log line was written
+    Damaged,    // read, but not cleanly to its end; its log line was written and it is noted as damaged
+};
+
+// Reads a slot file whole into the play-through and party given; the reason
+// of an unreadable or damaged file when asked. A damaged file is noted as
+// such (see CloseDataFile). FileVersion is that of the file after a load, and
+// as it was otherwise.
+SlotRead ReadSlotFile(const std::string& name, ProgressRecord& progress, CheckedVector<UnitRecord>& party,
+                      std::string* error = nullptr)
 {
     const int32_t previousVersion = FileVersion;
-    std::unique_ptr<DataReader> in = OpenSlotFile(name);
+    std::string unreadable;
+    std::unique_ptr<DataReader> in = OpenSlotFile(name, unreadable);
+    if (!in && !unreadable.empty())
+    {
+        LogUnreadableSlot(name, unreadable);
+        if (error)
+        {
+            *error = unreadable;
+        }
+        return SlotRead::Unreadable;
+    }
     if (!in)
     {
-        return LoadResult::NotOpened;
+        return SlotRead::Missing;
     }
     bool ok = progress.Load(*in) && LoadRecordVector(party, *in);
     if (ok && in->Remaining() != 0)
@@ -81,23 +108,26 @@ LoadResult ReadSlotFile(const std::string& name, ProgressRecord& progress, Check
     }
     if (!ok || in->Failed())
     {
-        return FailDamagedLoad(*in, previousVersion, error);
+        FailDamagedLoad(*in, previousVersion, error);
+        return SlotRead::Damaged;
     }
     NoteFileLoaded(*in);
-    return LoadResult::Loaded;
+    return SlotRead::Loaded;
 }
 
 // Before a save replaces the slot's file: a file that does not read whole is
 // noted as damaged, so that a copy is kept beside it before it is written
 // over; the title's scan reads only the play-through and would not have found
-// it out.
-void CheckFileBeforeSave(const std::string& name)
+// it out. False, with the reason in unreadable, when the file is there but
+// cannot be read: it can be neither copied nor saved over.
+bool CheckFileBeforeSave(const std::string& name, std::string& unreadable)
 {
     const int32_t previousVersion = FileVersion;
     ProgressRecord progress(Progress);
     CheckedVector<UnitRecord> party;
-    ReadSlotFile(name, progress, party);
+    const bool readable = ReadSlotFile(name, progress, party, &unreadable) != SlotRead::Unreadable;
     FileVersion = previousVersion;
+    return readable;
 }
 
 } // namespace
@@ -196,7 +226,15 @@ void ScanSaveSlots(CheckedVector<SaveSlotInfo>& slots)
         SaveSlotInfo& info = slots[static_cast<std::size_t>(i)];
         info = SaveSlotInfo();
         const int32_t previousVersion = FileVersion;
-        std::unique_ptr<DataReader> in = OpenSlotFile(SaveSlotFileName(i));
+        const std::string name = SaveSlotFileName(i);
+        std::string unreadable;
+        std::unique_ptr<DataReader> in = OpenSlotFile(name, unreadable);
+        if (!in && !unreadable.empty())
+        {
+            LogUnreadableSlot(name, unreadable);
+            info.MarkUnreadable();
+            continue;
+        }
         if (!in)
         {
             continue;
@@ -228,7 +266,11 @@ bool SaveToSlot(int slot, std::string* error)
         FormatString(reason, "the folder %s cannot be made", kSaveFolder);
         return RefuseSave(name, reason, error);
     }
-    CheckFileBeforeSave(name);
+    std::string unreadable;
+    if (!CheckFileBeforeSave(name, unreadable))
+    {
+        return RefuseSave(name, unreadable + "; it is not copied and never saved over", error);
+    }
     std::string reason;
     std::unique_ptr<DataFileWriter> out = OpenDataFileForWrite(name, &reason);
     if (!out)
@@ -262,16 +304,17 @@ bool LoadFromSlot(int slot, std::string* error)
     const std::string name = SaveSlotFileName(slot);
     switch (ReadSlotFile(name, progress, party, error))
     {
-    case LoadResult::Loaded:
+    case SlotRead::Loaded:
         break;
-    case LoadResult::NotOpened:
+    case SlotRead::Missing:
         WriteReportAndErrorLog("Load %s : the file cannot be opened", name.c_str());
         if (error)
         {
             *error = "the file cannot be opened";
         }
         return false;
-    case LoadResult::Corrupt:
+    case SlotRead::Unreadable:
+    case SlotRead::Damaged:
         return false; // its reason is in the logs
     }
     Progress = std::move(progress);

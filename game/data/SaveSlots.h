@@ -59,14 +59,17 @@ std::string SaveSlotFileName(int slot);
 
 // Reads the play-through of every slot's file (not its units) into the
 // slot's summary. A slot whose file is missing is unused; one whose file is
-// there but whose play-through does not read cleanly is used and unreadable
-// (its reason in the logs), so that the list keeps it and a load says why.
+// there but cannot be read, or whose play-through does not read cleanly, is
+// used and unreadable (its reason in the logs), so that the list keeps it and
+// a load says why.
 void ScanSaveSlots(CheckedVector<SaveSlotInfo>& slots);
 
 // Writes Progress and PartyUnits into the slot's file, creating "user_data"
 // when it is missing, and copies the summary into SaveSlots. A file there
-// that does not read whole is kept beside as damaged first (see
-// CloseDataFile). When the file cannot be written: the refusal sound, a log
+// that reads but not whole is kept beside as damaged first (see
+// CloseDataFile); one that is there but cannot be read (no permission, a read
+// error, a folder of that name) can be neither copied nor saved over, and the
+// save is refused. When the file cannot be written: the refusal sound, a log
 // line, the old file and summary left as they were, false and, when asked,
 // the reason.
 bool SaveToSlot(int slot, std::string* error = nullptr);

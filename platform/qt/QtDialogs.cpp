@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace platform
@@ -74,6 +77,87 @@ void SetUp(QFileDialog& dialog, const FileDialogRequest& request)
     }
 }
 
+// What a box's text may take of the screen: the widest a line is broken at,
+// and room for the icon, the margins, the title and the buttons.
+constexpr int kBoxMaxTextWidth = 500;
+constexpr int kBoxFrameWidth = 100;
+constexpr int kBoxFrameHeight = 160;
+
+// The lines of a paragraph laid out no wider than maxWidth, wrapped as the
+// mode says; fits is false when a line is wider all the same (a word wider
+// than maxWidth, when wrapped between words only).
+QStringList LayOutParagraph(const QString& paragraph, const QFont& font, int maxWidth, QTextOption::WrapMode mode,
+                            bool& fits)
+{
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(mode);
+    layout.setTextOption(option);
+    QStringList lines;
+    fits = true;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+    {
+        line.setLineWidth(maxWidth);
+        fits = fits && line.naturalTextWidth() <= maxWidth;
+        QString text = paragraph.mid(line.textStart(), line.textLength());
+        while (text.endsWith(' '))
+        {
+            text.chop(1);
+        }
+        lines << text;
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+    {
+        lines << QString();
+    }
+    return lines;
+}
+
+// A box's text fitted to the screen. Qt wraps the text of a box between words
+// only, and cuts off a word wider than the box (a long path) where the box
+// ends: a paragraph with such a word is broken into lines here, between words
+// where they fit and inside the word where it must. A text higher than the
+// screen keeps the lines that fit, the last one shown ending with "…". A text
+// that fits stays as it is.
+QString FitBoxText(const QString& text, const QFont& font, int maxWidth, int maxLines)
+{
+    QStringList paragraphs = text.split('\n');
+    QStringList shown; // every line the box shows
+    bool broken = false;
+    for (QString& paragraph : paragraphs)
+    {
+        bool fits = true;
+        QStringList lines = LayOutParagraph(paragraph, font, maxWidth, QTextOption::WordWrap, fits);
+        if (!fits)
+        {
+            lines = LayOutParagraph(paragraph, font, maxWidth, QTextOption::WrapAtWordBoundaryOrAnywhere, fits);
+            paragraph = lines.join('\n');
+            broken = true;
+        }
+        shown << lines;
+    }
+    if (text.endsWith('\n'))
+    {
+        shown.removeLast(); // a line break at the end adds no line
+    }
+    if (shown.size() <= maxLines)
+    {
+        return broken ? paragraphs.join('\n') : text;
+    }
+    shown.erase(shown.begin() + std::max(maxLines, 1), shown.end());
+    const QString ellipsis(QChar(0x2026));
+    const QFontMetrics metrics(font);
+    QString& last = shown.back();
+    while (!last.isEmpty() && metrics.horizontalAdvance(last + ellipsis) > maxWidth)
+    {
+        last.chop(last.size() >= 2 && last.back().isLowSurrogate() ? 2 : 1);
+    }
+    last += ellipsis;
+    return shown.join('\n');
+}
+
 } // namespace
 
 QString ToQtFileFilter(std::string_view filter)
@@ -93,9 +177,21 @@ QString ToQtFileFilter(std::string_view filter)
 
 int QtDialogs::MessageBox(WindowHandle owner, std::string_view text, std::string_view caption, uint32_t type)
 {
-    QMessageBox box(OwnerWidget(m_System, owner));
+    QWidget* parent = OwnerWidget(m_System, owner);
+    QMessageBox box(parent);
     box.setWindowTitle(Text(caption));
-    box.setText(Text(text));
+    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+    {
+        const QRect space = screen->availableGeometry();
+        const int maxWidth = std::min(kBoxMaxTextWidth, space.width() / 2) - kBoxFrameWidth;
+        const int maxLines = (space.height() - kBoxFrameHeight) / QFontMetrics(box.font()).lineSpacing();
+        box.setText(FitBoxText(Text(text), box.font(), std::max(maxWidth, 1), std::max(maxLines, 1)));
+    }
+    else
+    {
+        box.setText(Text(text));
+    }
     switch (type & kMbIconMask)
     {
     case kMbIconError: box.setIcon(QMessageBox::Critical); break;

@@ -3,6 +3,7 @@
 #include "common/window/EditorApp.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtOwnFrame.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowSystem.h"
 #include "platform/window/ControlMessages.h"
 #include "tests/common/window/CoreBehaviours.h"
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -1022,6 +1024,68 @@ TEST_F(QtWindowTest, ABoxOfTheHiddenMainWindowIsCentredOverTheActiveWindow)
     EXPECT_EQ(parent, front);
     EXPECT_LE((centre - front->frameGeometry().center()).manhattanLength(), 4) << centre.x() << "," << centre.y();
     m_System.DestroyWindow(hidden);
+}
+
+// A path far wider than the screen, without a space to break at: the box
+// wraps it inside the screen, all of it; a text higher than the screen ends
+// with an ellipsis where it leaves lines out.
+TEST_F(QtWindowTest, ABoxWithALongPathShowsAllOfItInsideTheScreen)
+{
+    const auto pathOf = [](std::size_t bytes)
+    {
+        std::string path = "bmp\\";
+        while (path.size() < bytes)
+        {
+            path += "folder\\";
+        }
+        path.resize(bytes);
+        return path;
+    };
+    struct Case
+    {
+        const char* m_pWhat;
+        std::string m_strText;
+        bool m_bWhole;
+    };
+    const Case cases[] = {
+        {"a path of 1,100 bytes", pathOf(1100) + " が読み込めません！", true},
+        {"a path of 30,000 bytes", pathOf(30000) + " が読み込めません！", false},
+    };
+    platform::QtDialogs dialogs(m_System);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        QString shown;
+        QRect frame;
+        QRect screen;
+        QTimer::singleShot(0,
+                           [&]
+                           {
+                               auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                               ASSERT_NE(box, nullptr);
+                               shown = box->text();
+                               frame = box->frameGeometry();
+                               screen = box->screen()->availableGeometry();
+                               box->close();
+                           });
+        dialogs.MessageBox(nullptr, c.m_strText, "エラー", platform::kMbOk | platform::kMbIconError);
+        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                            << frame.height() << " on " << screen.width() << "x" << screen.height();
+        const QString ellipsis(QChar(0x2026));
+        ASSERT_GT(shown.count('\n'), 2);
+        QString joined = shown;
+        joined.remove('\n');
+        if (c.m_bWhole)
+        {
+            EXPECT_EQ(joined, platform::FromCp932(c.m_strText));
+        }
+        else
+        {
+            ASSERT_TRUE(joined.endsWith(ellipsis)) << joined.right(20).toStdString();
+            joined.chop(1);
+            EXPECT_TRUE(platform::FromCp932(c.m_strText).startsWith(joined));
+        }
+    }
 }
 
 // A program that ends closes every box and dialog it has open, the ones

@@ -282,6 +282,36 @@ TEST_F(SdlMessageBoxTest, LinesThatDoNotFitAreLeftOutAndTheLastShownEndsWithAnEl
     }
 }
 
+TEST_F(SdlMessageBoxTest, ALongPathIsWrappedWholeOrEndsWithAnEllipsisWhereTheBoxIsTooLow)
+{
+    // A path of 1,100 bytes, longer than any line: it wraps between its letters.
+    std::string path = "bmp\\";
+    while (path.size() < 1100)
+    {
+        path += "folder\\";
+    }
+    path.resize(1100);
+    const std::string text = path + " が読み込めません！";
+    const platform::MessageBoxLayout all = platform::LayOutMessageBox(text, platform::kMbOk, m_Fonts);
+    std::string joined;
+    for (const auto& line : all.m_Lines)
+    {
+        EXPECT_LE(line.m_Image.m_nWidth, platform::kMessageBoxMaxTextWidth);
+        joined += line.m_strText;
+    }
+    ASSERT_GT(all.m_Lines.size(), 2u);
+    EXPECT_EQ(joined, text);
+    const std::string& last = all.m_Lines.back().m_strText;
+    EXPECT_EQ(last.substr(last.size() - std::string("が読み込めません！").size()), "が読み込めません！");
+
+    // Too low for all of it: the last line shown ends with the ellipsis.
+    const platform::MessageBoxLayout low = platform::LayOutMessageBox(
+        text, platform::kMbOk, m_Fonts, platform::MessageBoxHeight(static_cast<int>(all.m_Lines.size()) - 1));
+    ASSERT_EQ(low.m_Lines.size(), all.m_Lines.size() - 1);
+    const std::string& shown = low.m_Lines.back().m_strText;
+    EXPECT_EQ(shown.substr(shown.size() - 2), "\x81\x63") << platform::ToUtf8(shown);
+}
+
 TEST_F(SdlMessageBoxTest, ABoxIsNoHigherThanTheSpaceItIsShownInAndItsButtonsStayInside)
 {
     const platform::Rect desktop{0, 0, 1024, 768};

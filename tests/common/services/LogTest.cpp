@@ -55,24 +55,23 @@ TEST_F(LogTest, ReportLogIsTruncatedOnOpenAndStopsWhenDeleted)
     EXPECT_EQ(OpenReportLog("no/such/folder/Report.txt"), 0);
 }
 
-TEST_F(LogTest, ReportAndErrorLineIsCutAt1023Bytes)
+TEST_F(LogTest, ALongLineGoesWholeToBothLogs)
 {
+    // Far past any buffer the line could have been formatted in, with
+    // double-byte characters across every such size.
+    std::string path = "bmp\\";
+    while (path.size() < 5000)
+    {
+        path += "あ\\x";
+    }
+    const std::string line = "Error : " + path + " が読み込めません！";
     ASSERT_EQ(OpenReportLog("Report.txt"), 1);
     InitErrorLog(1, "EC.txt");
-    std::string longLine(1500, 'x');
-    WriteReportAndErrorLog("%s", longLine.c_str());
-    EXPECT_EQ(m_Folder.ReadText("Report.txt"), std::string(1023, 'x') + "\r\n");
-    EXPECT_EQ(m_Folder.ReadText("EC.txt"), std::string(1023, 'x') + "\r\n");
-
-    // The cut never leaves half of a double-byte character.
-    ASSERT_EQ(OpenReportLog("Report.txt"), 1);
-    std::string mixed = "x";
-    for (int i = 0; i < 600; ++i)
-    {
-        mixed += "あ";
-    }
-    WriteReportAndErrorLog("%s", mixed.c_str());
-    EXPECT_EQ(m_Folder.ReadText("Report.txt").size(), 1023u + 2);
+    EXPECT_EQ(WriteReportAndErrorLog("Error : %s が読み込めません！", path.c_str()), 1);
+    EXPECT_EQ(WriteReport("Error : %s が読み込めません！", path.c_str()), 1);
+    WriteErrorLogF("Error : %s が読み込めません！", path.c_str());
+    EXPECT_EQ(m_Folder.ReadText("Report.txt"), line + "\r\n" + line + "\r\n");
+    EXPECT_EQ(m_Folder.ReadText("EC.txt"), line + "\r\n" + line + "\r\n");
 }
 
 TEST_F(LogTest, SystemReportHasItsEightLines)

@@ -27,18 +27,40 @@ TEST_F(MessageBoxesTest, ErrorsGoToTheActiveWindowWithTheirCaption)
 
     ShowErrorF("%s のロードに失敗！", "data\\database\\Item.dat");
     ShowError("DDInit失敗");
-    // A long text is cut at 1,023 bytes without splitting a double-byte character.
-    std::string longText(1022, 'a');
-    ShowErrorF("%sあ", longText.c_str());
 
     const auto& boxes = m_Dialogs.Boxes();
-    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].m_hOwner, active);
     EXPECT_EQ(boxes[0].m_strText, "data\\database\\Item.dat のロードに失敗！");
     EXPECT_EQ(boxes[0].m_strCaption, "エラー");
     EXPECT_EQ(boxes[0].m_nType, platform::kMbOk);
     EXPECT_EQ(boxes[1].m_strText, "DDInit失敗");
-    EXPECT_EQ(boxes[2].m_strText, longText);
+}
+
+TEST_F(MessageBoxesTest, ALongTextReachesTheBoxWhole)
+{
+    // A path of 1,100 bytes with a double-byte character across byte 1,023.
+    std::string path = "bmp\\" + std::string(1018, 'a') + "ああ";
+    path += std::string(1100 - path.size(), 'b');
+    ASSERT_EQ(path.size(), 1100u);
+    const std::string text = path + " が読み込めません！";
+
+    ShowErrorF("%s が読み込めません！", path.c_str());
+    InitErrorLog(1, "EC.txt");
+    ShowDebugErrorF("%s が読み込めません！", path.c_str());
+    InitErrorLog(0, "EC.txt");
+    std::vector<std::string> fullScreen;
+    SetFullScreenMessageBox([&](std::string_view shown, std::string_view, uint32_t) {
+        fullScreen.emplace_back(shown);
+        return 1;
+    });
+    ShowErrorF("%s が読み込めません！", path.c_str());
+    SetFullScreenMessageBox(nullptr);
+
+    ASSERT_EQ(m_Dialogs.Boxes().size(), 2u);
+    EXPECT_EQ(m_Dialogs.Boxes()[0].m_strText, text);
+    EXPECT_EQ(m_Dialogs.Boxes()[1].m_strText, text);
+    EXPECT_EQ(fullScreen, std::vector<std::string>{text});
 }
 
 TEST_F(MessageBoxesTest, ConfirmQuitIsTrueForYesOnly)

@@ -1,10 +1,14 @@
 #include "GameDataTest.h"
 #include "RecordingDrawTarget.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 
 namespace
 {
@@ -130,26 +134,53 @@ TEST_F(SaveSlotsTest, AFileThatOpensIsListedAndADamagedOneIsKeptBeforeASaveOverI
     EXPECT_FALSE(std::filesystem::exists("user_data/SaveData02.dat.damaged"));
 }
 
+// Takes from this thread, for its life, the superuser's right to read any
+// file, so that a file without permissions cannot be read by it either.
+class NoReadOverride
+{
+public:
+    NoReadOverride()
+    {
+        if (::syscall(SYS_capget, &m_Header, m_Saved) != 0)
+        {
+            return;
+        }
+        __user_cap_data_struct lowered[2] = {m_Saved[0], m_Saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_bLowered = ::syscall(SYS_capset, &m_Header, lowered) == 0;
+    }
+    ~NoReadOverride()
+    {
+        if (m_bLowered)
+        {
+            ::syscall(SYS_capset, &m_Header, m_Saved);
+        }
+    }
+    NoReadOverride(const NoReadOverride&) = delete;
+    NoReadOverride& operator=(const NoReadOverride&) = delete;
+
+private:
+    __user_cap_header_struct m_Header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_Saved[2] = {};
+    bool m_bLowered = false;
+};
+
 TEST_F(SaveSlotsTest, AFileThatIsThereButCannotBeReadIsListedAndNeverSavedOver)
 {
     ASSERT_TRUE(SaveToSlot(0));
     const std::vector<unsigned char> good = m_Folder.ReadFile("user_data/SaveData01.dat");
-    // A folder in the file's place cannot be read by anyone; a file without
-    // permissions only by a program that is not the superuser.
     struct Case
     {
         const char* what;
         int slot;
     };
-    std::vector<Case> cases = {{"a folder", 1}};
-    if (::geteuid() != 0)
-    {
-        cases.push_back({"no permission", 0});
-    }
+    const Case cases[] = {{"a folder", 1}, {"no permission", 0}};
     for (const Case& unreadable : cases)
     {
         SCOPED_TRACE(unreadable.what);
         const int slot = unreadable.slot;
+        const std::string name = SaveSlotFileName(slot);
+        NoReadOverride asAnyUser;
         if (slot == 1)
         {
             std::filesystem::create_directory("user_data/SaveData02.dat");
@@ -157,7 +188,13 @@ TEST_F(SaveSlotsTest, AFileThatIsThereButCannotBeReadIsListedAndNeverSavedOver)
         else
         {
             std::filesystem::permissions("user_data/SaveData01.dat", std::filesystem::perms::none);
+            if (std::ifstream("user_data/SaveData01.dat").is_open())
+            {
+                std::cout << "no permission: not tried, this thread may read any file\n";
+                continue;
+            }
         }
+        OpenReportLog("Report.txt");
 
         SaveSlots.At(slot) = SaveSlotInfo();
         ScanSaveSlots(SaveSlots);
@@ -165,19 +202,36 @@ TEST_F(SaveSlotsTest, AFileThatIsThereButCannotBeReadIsListedAndNeverSavedOver)
 
         std::string reason;
         EXPECT_FALSE(LoadFromSlot(slot, &reason));
-        EXPECT_NE(reason.find("the file cannot be read"), std::string::npos) << reason;
+        EXPECT_EQ(reason.rfind("the file cannot be read: ", 0), 0u) << reason;
 
         std::string refused;
         EXPECT_FALSE(SaveToSlot(slot, &refused));
-        EXPECT_NE(refused.find("cannot be kept"), std::string::npos) << refused;
+        EXPECT_EQ(refused, reason + "; it is not copied and never saved over");
         EXPECT_EQ(SaveSlots.At(slot).SummaryText(), "よみこめません");
+        EXPECT_FALSE(std::filesystem::exists(name + ".damaged"));
+
+        // The logs say that the slot is refused and not copied, and nothing of a copy kept.
+        const std::string load = "Load " + name + " : " + reason +
+                                 "; a save into the slot is refused: it is not copied and never saved over";
+        const std::string save = "Save " + name + " : not saved: " + refused;
+        std::vector<std::string> lines; // of this slot
+        const std::string report = m_Folder.ReadText("Report.txt");
+        for (std::size_t at = 0, end; (end = report.find("\r\n", at)) != std::string::npos; at = end + 2)
+        {
+            if (report.substr(at, end - at).find(name) != std::string::npos)
+            {
+                lines.push_back(report.substr(at, end - at));
+            }
+        }
+        EXPECT_EQ(lines, (std::vector<std::string>{load, load, load, save})); // scan, load, save
+        const std::string errors = m_Folder.ReadText("EC.txt");
+        EXPECT_NE(errors.find(load + "\r\n"), std::string::npos) << errors;
+        EXPECT_NE(errors.find(save + "\r\n"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("kept"), std::string::npos) << errors;
     }
     EXPECT_TRUE(std::filesystem::is_directory("user_data/SaveData02.dat"));
-    if (::geteuid() != 0)
-    {
-        std::filesystem::permissions("user_data/SaveData01.dat", std::filesystem::perms::owner_read);
-        EXPECT_EQ(m_Folder.ReadFile("user_data/SaveData01.dat"), good);
-    }
+    std::filesystem::permissions("user_data/SaveData01.dat", std::filesystem::perms::owner_read);
+    EXPECT_EQ(m_Folder.ReadFile("user_data/SaveData01.dat"), good);
 }
 
 TEST_F(SaveSlotsTest, AFailedSaveIsNotReportedAsSavedAndKeepsTheOldSlot)
