@@ -2,12 +2,15 @@
 // small valid files as the tests make them: the files of a new project, an
 // event that holds every command, an event file of an old version, a new
 // game's save slot, key configurations, bitmaps, MIDI, WAV and Ogg files; and
-// the same project with many records in every table, a busy stage, palettes of
-// many events and a full party, and the files of a single record with long
-// texts, for the sizes that real files have (every data-file target has seeds
-// above 4 KB), and the sample project's own bitmaps, sounds and music, for the
-// sizes that real media files have (every media target has seeds above 16 KB).
-// Each data file it writes must load as its target loads it.
+// the same project with many records in every table, a busy stage, a stage of
+// 64 x 64 cells, palettes of many events and a full party, and the files of a
+// single record with long texts, for the sizes that real files have (every
+// data-file target has seeds above 4 KB), and the sample project's own
+// bitmaps (for the game's reader also run-length coded at 8 and 4 bits),
+// sounds and music, for the sizes that real media files have (every media
+// target has seeds above 16 KB). Each data file it writes must load as its
+// target loads it, and each coded bitmap must read as the picture it was made
+// from.
 
 #include "DataFileKinds.h"
 #include "FuzzTarget.h"
@@ -23,6 +26,7 @@
 #include "common/data/EventVocabulary.h"
 #include "common/data/PaletteFiles.h"
 #include "common/data/ProjectData.h"
+#include "common/graphics/BmpFile.h"
 #include "common/project/ProjectFiles.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveSlots.h"
@@ -36,6 +40,9 @@
 
 #include <ogg/ogg.h>
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -292,6 +299,44 @@ void WriteManyRecordSeeds(const TempFolder& project)
     ResetProjectData();
 }
 
+// A stage of 64 x 64 cells in the tables of a new project, as large maps
+// are: the lands in patches, enemies across the whole map and events in its
+// corners and middle.
+void WriteLargeStageSeed()
+{
+    ResetProjectData();
+    LoadProjectData();
+    StageRecord stage;
+    stage.SetDefaults();
+    stage.m_strName = "ひろい平原";
+    stage.ResizeMap(64, 64);
+    const int lands = std::max(LandTable.Count(), 1);
+    for (int y = 0; y < 64; ++y)
+    {
+        for (int x = 0; x < 64; ++x)
+        {
+            stage.CellAt(x, y) = (x / 6 + y / 5 * 3 + (x * y) % 7 / 6) % lands;
+        }
+    }
+    for (int i = 0; i < 24; ++i)
+    {
+        EnemyPlacement placement;
+        placement.SetDefaults();
+        placement.m_nEnemy = i % std::max(EnemyTable.Count(), 1);
+        placement.m_nX = 63 - i * 2;
+        placement.m_nY = i * 5 % 64;
+        stage.m_Enemy.push_back(placement);
+    }
+    const int places[][2] = {{0, 0}, {63, 0}, {0, 63}, {63, 63}, {32, 32}};
+    for (int i = 0; i < 5; ++i)
+    {
+        Event event = BusyEvent(i);
+        stage.PutEvent(event, places[i][0], places[i][1]);
+    }
+    WriteSeed("stage", "64-by-64", RecordFileBytes(stage));
+    ResetProjectData();
+}
+
 // The files of a single record, made large by their lists and texts, which
 // the format bounds only by the file's length: a System with a long game name
 // and music paths and 40 attributes and categories of each kind, an
@@ -384,11 +429,14 @@ void WriteGameSeeds(const TempFolder& project)
 
 void WriteMediaSeeds()
 {
-    WriteSeed("bmp", "8-bit", MakeBmp(BmpLayout{}));
-    WriteSeed("bmp", "8-bit-top-down-16-colours",
-              MakeBmp(BmpLayout{.m_bTopDown = true, .m_nColours = 16, .m_nGap = 6}));
-    WriteSeed("bmp", "24-bit", MakeBmp(BmpLayout{.m_nWidth = 3, .m_nHeight = 2, .m_nBitCount = 24}));
-    WriteSeed("bmp", "8-bit-header-124", MakeBmp(BmpLayout{.m_nInfoSize = 124}));
+    for (const char* target : {"bmp", "game_bmp"})
+    {
+        WriteSeed(target, "8-bit", MakeBmp(BmpLayout{}));
+        WriteSeed(target, "8-bit-top-down-16-colours",
+                  MakeBmp(BmpLayout{.m_bTopDown = true, .m_nColours = 16, .m_nGap = 6}));
+        WriteSeed(target, "24-bit", MakeBmp(BmpLayout{.m_nWidth = 3, .m_nHeight = 2, .m_nBitCount = 24}));
+        WriteSeed(target, "8-bit-header-124", MakeBmp(BmpLayout{.m_nInfoSize = 124}));
+    }
 
     WriteSeed("smf", "format-1", ExampleFormat1File());
     WriteSeed("smf", "one-note", OneNoteFile(480, 960));
@@ -430,6 +478,265 @@ std::vector<std::vector<uint8_t>> OggPages(const std::vector<uint8_t>& file)
     return pages;
 }
 
+// The longest run of pixels at `at` that one code can make (at most 255): of
+// one index at 8 bits, of the two indices at `at` and `at + 1` in turn at 4.
+int RunLength(const uint8_t* row, int width, int at, bool fourBits)
+{
+    int n = 1;
+    while (at + n < width && n < 255 && row[at + n] == row[at + (fourBits ? n % 2 : 0)])
+    {
+        ++n;
+    }
+    return n;
+}
+
+// The run-length codes of a picture of indices (rows top-down; each index
+// below 16 at 4 bits), as BMP files of compression 1 (8 bits) and 2 (4 bits)
+// hold them: the file's rows bottom-up, each of runs (a count and an index,
+// or two indices in turn at 4 bits) and literal stretches (0, a count of 3 or
+// more, the indices, padded to a 16-bit boundary). Index 0 is where a reader
+// leaves every pixel the codes skip: long stretches of it are skipped with
+// moves right (0, 2, dx, 0), the rest of a row with a move up to the same
+// column of the next (0, 2, 0, 1) when that row begins with as many 0s, else
+// with a line end (0, 0), and the rows past the last one drawn with the end
+// of the picture (0, 1).
+std::vector<uint8_t> RunLengthCodes(const std::vector<uint8_t>& pixels, int width, int height, bool fourBits)
+{
+    constexpr int kMinRun = 3;   // shorter runs go into literal stretches
+    constexpr int kMinSkip = 16; // shorter stretches of 0 are coded as runs
+    auto fileRow = [&](int row) { return pixels.data() + static_cast<std::size_t>(height - 1 - row) * width; };
+    auto zerosFrom = [&](const uint8_t* row, int x)
+    {
+        int n = 0;
+        while (x + n < width && row[x + n] == 0)
+        {
+            ++n;
+        }
+        return n;
+    };
+    int lastDrawn = -1;
+    for (int row = 0; row < height; ++row)
+    {
+        if (zerosFrom(fileRow(row), 0) < width)
+        {
+            lastDrawn = row;
+        }
+    }
+    std::vector<uint8_t> codes;
+    auto code = [&](std::initializer_list<int> bytes)
+    {
+        for (int b : bytes)
+        {
+            codes.push_back(static_cast<uint8_t>(b));
+        }
+    };
+    int row = 0;
+    int x = 0;
+    while (row <= lastDrawn)
+    {
+        const uint8_t* pixel = fileRow(row);
+        const int zeros = zerosFrom(pixel, x);
+        if (x + zeros == width)
+        {
+            if (row == lastDrawn)
+            {
+                break;
+            }
+            ++row;
+            if (x > 0 && x < width && zerosFrom(fileRow(row), 0) >= x)
+            {
+                code({0, 2, 0, 1});
+            }
+            else
+            {
+                code({0, 0});
+                x = 0;
+            }
+            continue;
+        }
+        if (zeros >= kMinSkip)
+        {
+            const int dx = std::min(zeros, 255);
+            code({0, 2, dx, 0});
+            x += dx;
+            continue;
+        }
+        int end = x;
+        while (end < width && end - x < 255 && RunLength(pixel, width, end, fourBits) < kMinRun)
+        {
+            ++end;
+        }
+        if (end - x >= kMinRun)
+        {
+            const int count = end - x;
+            code({0, count});
+            const std::size_t start = codes.size();
+            for (int i = x; i < end; i += fourBits ? 2 : 1)
+            {
+                code({fourBits ? pixel[i] << 4 | (i + 1 < end ? pixel[i + 1] : 0) : pixel[i]});
+            }
+            if ((codes.size() - start) % 2 != 0)
+            {
+                code({0});
+            }
+            x = end;
+            continue;
+        }
+        const int run = RunLength(pixel, width, x, fourBits);
+        code({run, fourBits ? pixel[x] << 4 | (run > 1 ? pixel[x + 1] : 0) : pixel[x]});
+        x += run;
+    }
+    code({0, 1});
+    return codes;
+}
+
+// A bottom-up BMP file of 8 or 4 bits whose pixels are run-length codes.
+std::vector<uint8_t> RunLengthBmp(int width, int height, bool fourBits, const std::vector<sample::Rgb>& table,
+                                  const std::vector<uint8_t>& codes)
+{
+    const uint32_t pixelOffset = 14 + 40 + static_cast<uint32_t>(table.size()) * 4;
+    std::vector<uint8_t> bytes;
+    auto u16 = [&](uint32_t v)
+    {
+        bytes.push_back(static_cast<uint8_t>(v & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(v >> 8 & 0xFF));
+    };
+    auto u32 = [&](uint32_t v)
+    {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    bytes.push_back('B');
+    bytes.push_back('M');
+    u32(pixelOffset + static_cast<uint32_t>(codes.size()));
+    u32(0);
+    u32(pixelOffset);
+    u32(40);
+    u32(static_cast<uint32_t>(width));
+    u32(static_cast<uint32_t>(height));
+    u16(1);
+    u16(fourBits ? 4 : 8);
+    u32(fourBits ? 2 : 1);
+    u32(static_cast<uint32_t>(codes.size()));
+    u32(2835);
+    u32(2835);
+    u32(static_cast<uint32_t>(table.size()));
+    u32(0);
+    for (const sample::Rgb& c : table)
+    {
+        bytes.insert(bytes.end(), {c.b, c.g, c.r, 0});
+    }
+    bytes.insert(bytes.end(), codes.begin(), codes.end());
+    return bytes;
+}
+
+// The sheet in 16 colours, for a 4-bit file: the transparent index stays 0,
+// the 15 indices the sheet uses most follow, and every other pixel takes the
+// nearest of these colours.
+std::vector<uint8_t> SixteenColours(const sample::Canvas& sheet, std::vector<sample::Rgb>& table)
+{
+    const sample::SamplePaletteColours& palette = sample::SamplePalette();
+    std::array<std::size_t, 256> uses{};
+    for (uint8_t index : sheet.Pixels())
+    {
+        ++uses[index];
+    }
+    std::vector<int> kept = {sample::kTransparent};
+    std::vector<int> byUse;
+    for (int i = 0; i < 256; ++i)
+    {
+        if (i != sample::kTransparent && uses[i] > 0)
+        {
+            byUse.push_back(i);
+        }
+    }
+    std::stable_sort(byUse.begin(), byUse.end(), [&](int a, int b) { return uses[a] > uses[b]; });
+    for (std::size_t i = 0; i < byUse.size() && kept.size() < 16; ++i)
+    {
+        kept.push_back(byUse[i]);
+    }
+    table.clear();
+    for (int index : kept)
+    {
+        table.push_back(palette[index]);
+    }
+    std::array<uint8_t, 256> nearest{};
+    for (int i = 0; i < 256; ++i)
+    {
+        int best = 0;
+        int bestDistance = INT_MAX;
+        for (std::size_t k = 0; k < kept.size(); ++k)
+        {
+            const sample::Rgb& a = palette[i];
+            const sample::Rgb& b = palette[kept[k]];
+            const int distance = (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
+            if (kept[k] == i)
+            {
+                best = static_cast<int>(k);
+                break;
+            }
+            if (distance < bestDistance)
+            {
+                best = static_cast<int>(k);
+                bestDistance = distance;
+            }
+        }
+        nearest[i] = static_cast<uint8_t>(best);
+    }
+    std::vector<uint8_t> pixels;
+    pixels.reserve(sheet.Pixels().size());
+    for (uint8_t index : sheet.Pixels())
+    {
+        pixels.push_back(nearest[index]);
+    }
+    return pixels;
+}
+
+// Writes each of the sample's sheets for fuzz_game_bmp as it is, run-length
+// coded at 8 bits and, in 16 colours, at 4 bits; false, naming it, when a
+// coded file does not read back as the game reads it to the pixels it was made from.
+bool WriteRunLengthSeeds(const std::vector<sample::NamedCanvas>& sheets)
+{
+    const sample::SamplePaletteColours& palette = sample::SamplePalette();
+    const std::vector<sample::Rgb> fullTable(palette.begin(), palette.end());
+    bool all = true;
+    for (const sample::NamedCanvas& sheet : sheets)
+    {
+        const sample::Canvas& canvas = sheet.m_Canvas;
+        const std::string name = SampleSeedName(sheet.m_strName);
+        WriteSeed("game_bmp", name, sample::EncodeBmp(canvas));
+        std::vector<sample::Rgb> smallTable;
+        const std::vector<uint8_t> fourBitPixels = SixteenColours(canvas, smallTable);
+        struct Coded
+        {
+            std::string m_strName;
+            bool m_bFourBits;
+            const std::vector<uint8_t>& m_Pixels;
+            const std::vector<sample::Rgb>& m_Table;
+        };
+        const std::string stem = name.ends_with(".bmp") ? name.substr(0, name.size() - 4) : name;
+        for (const Coded& coded : {Coded{stem + "-rle8.bmp", false, canvas.Pixels(), fullTable},
+                                   Coded{stem + "-rle4.bmp", true, fourBitPixels, smallTable}})
+        {
+            const std::vector<uint8_t> file = RunLengthBmp(
+                canvas.Width(), canvas.Height(), coded.m_bFourBits, coded.m_Table,
+                RunLengthCodes(coded.m_Pixels, canvas.Width(), canvas.Height(), coded.m_bFourBits));
+            WriteSeed("game_bmp", coded.m_strName, file);
+            std::ofstream("seed.bmp", std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+            BmpPicture picture;
+            if (ReadBmpPicture("seed.bmp", picture) != BmpResult::Ok || picture.m_Indices != coded.m_Pixels ||
+                picture.m_nColours != static_cast<int>(coded.m_Table.size()))
+            {
+                std::cerr << "fuzz_seeds: fuzz_game_bmp/" << coded.m_strName
+                          << " does not read as the picture it was made from\n";
+                all = false;
+            }
+        }
+    }
+    return all;
+}
+
 // The sample project's bitmaps, sounds and music as the sample writer makes
 // them: files of the sizes a project's own have, bitmaps up to 301 KB (640 x
 // 480), Ogg songs up to 126 KB and sounds up to 30 KB. Its MIDI tunes are
@@ -444,9 +751,14 @@ bool WriteSampleSeeds()
         std::cerr << "fuzz_seeds: the font " << platform::kDefaultFontFile << " cannot be opened\n";
         return false;
     }
-    for (const sample::NamedCanvas& sheet : sample::DrawAllSheets(fonts))
+    const std::vector<sample::NamedCanvas> sheets = sample::DrawAllSheets(fonts);
+    for (const sample::NamedCanvas& sheet : sheets)
     {
         WriteSeed("bmp", SampleSeedName(sheet.m_strName), sample::EncodeBmp(sheet.m_Canvas));
+    }
+    if (!WriteRunLengthSeeds(sheets))
+    {
+        return false;
     }
     for (const sample::SoundFile& sound : sample::MakeSoundFiles())
     {
@@ -494,6 +806,7 @@ int main(int argc, char** argv)
     WriteDataSeeds(project);
     WriteGameSeeds(project);
     WriteManyRecordSeeds(project);
+    WriteLargeStageSeed();
     WriteLongTextSeeds();
     WriteMediaSeeds();
     if (!WriteSampleSeeds() || !DataSeedsLoad())

@@ -1,5 +1,9 @@
 // Ogg Vorbis files, through the music manager's player: opened from a file,
-// played with one loop in a mixer pumped by hand, then closed.
+// played with one loop in a mixer pumped by hand, to the end of the song and
+// a little past its loop back to the start, then closed. So that a crafted
+// input cannot play for ever, a run stops after a minute of sound: kMaxFrames
+// frames decoded, or as many frames of the mixer's output (a song of a very
+// low rate decodes few frames for many of the output).
 //
 // Every Ogg page carries a checksum, so almost any change to a file makes
 // its pages be skipped as damaged before the decoder sees them. The target
@@ -13,15 +17,22 @@
 
 #include <ogg/ogg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace
 {
 
-// A little over a second of the mixer's output, in pieces as the device asks.
-constexpr int kPieceBytes = 4096;
-constexpr int kPieces = 48;
+// The mixer's output is pulled in pieces as the device asks for it.
+constexpr int kPieceFrames = 4096;
+constexpr int kPieceBytes = kPieceFrames * platform::Mixer::kOutputFrameBytes;
+// A minute at the mixer's rate (its default, 44,100 Hz), well beyond the
+// sample's longest song (22 s).
+constexpr int kOutputRate = 44100;
+constexpr int64_t kMaxFrames = 60 * kOutputRate;
+// Pieces played after the song has looped back to its start.
+constexpr int kPiecesAfterLoop = 2;
 
 constexpr std::size_t kPageHeaderBytes = 27; // up to the segment count
 
@@ -82,7 +93,7 @@ int fuzz::TestOneInput(const uint8_t* data, std::size_t size)
     std::vector<uint8_t> file(data, data + size);
     SetPageChecksums(file);
     fuzz::WriteFile("fuzz.ogg", file);
-    platform::Mixer mixer;
+    platform::Mixer mixer(kOutputRate);
     platform::OggVorbisPlayer player(mixer);
     player.SetLoopCount(1);
     if (!player.Open("fuzz.ogg"))
@@ -91,9 +102,22 @@ int fuzz::TestOneInput(const uint8_t* data, std::size_t size)
     }
     player.Play();
     std::vector<uint8_t> out(kPieceBytes);
-    for (int i = 0; i < kPieces && player.IsPlaying(); ++i)
+    // The frames decoded follow the song's position, which goes back to 0 when it loops.
+    int64_t decoded = 0;
+    int64_t output = 0;
+    int64_t position = 0;
+    int afterLoop = 0;
+    while (player.IsPlaying() && decoded < kMaxFrames && output < kMaxFrames && afterLoop < kPiecesAfterLoop)
     {
         mixer.Mix(out.data(), kPieceBytes);
+        output += kPieceFrames;
+        const int64_t now = std::max<int64_t>(player.Position(), 0);
+        if (now < position || afterLoop > 0)
+        {
+            ++afterLoop;
+        }
+        decoded += now < position ? now : now - position;
+        position = now;
     }
     player.Seek(0);
     player.Stop();
