@@ -371,6 +371,7 @@ void QtWindow::Show(bool show)
     if (!show)
     {
         Qt().FollowFocusRefusals(Handle());
+        Qt().PassActivationToOwner(*this);
     }
     m_pTop->setVisible(show);
     if (show)
@@ -589,6 +590,7 @@ void QtWindow::Retire()
     if (m_pTop)
     {
         Qt().FollowFocusRefusals(Handle());
+        Qt().PassActivationToOwner(*this);
         m_pTop->hide();
     }
 }

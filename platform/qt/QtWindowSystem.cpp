@@ -289,6 +289,26 @@ void QtWindowSystem::OnFocusOffer(WindowHandle window, uint32_t time)
     }
 }
 
+void QtWindowSystem::PassActivationToOwner(const QtWindow& going)
+{
+    // Once the active window is gone, the window manager gives the activation
+    // to the window it falls back on, which may be another program's (the one
+    // the author came back from), and may then refuse the owner that the core
+    // asks for next as a theft. Asked while the going window still holds the
+    // activation, it is the program's to pass on.
+    QWidget* top = going.TopLevel();
+    if (!top || !top->windowHandle() || QGuiApplication::focusWindow() != top->windowHandle() || !m_AskActivation)
+    {
+        return;
+    }
+    auto* owner = dynamic_cast<QtWindow*>(QtWindowBase::FromWidget(top->parentWidget()));
+    if (owner && !owner->IsDestroyed() && Resolve(owner->Handle()) == owner && owner->IsVisible() &&
+        owner->IsEnabled() && !owner->RefusesFocus())
+    {
+        m_AskActivation(owner->TopLevel(), 0);
+    }
+}
+
 void QtWindowSystem::OnNativeFocusOffer(uintptr_t nativeId, uint32_t time)
 {
     for (NativeWindow* native : Windows())

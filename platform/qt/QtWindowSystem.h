@@ -64,6 +64,10 @@ public:
     // The window manager offered the focus to the top-level window at the
     // time given; a window that refuses it hands the activation over.
     void OnFocusOffer(WindowHandle window, uint32_t time);
+    // The window is about to be hidden or destroyed: when it holds the
+    // activation, the window manager is asked for its owner now, while the
+    // program still holds it.
+    void PassActivationToOwner(const QtWindow& going);
     // How the desktop is asked to activate a top-level widget for the author
     // (AskDesktopActivation unless replaced).
     using ActivationRequest = std::function<void(QWidget* top, uint32_t time)>;

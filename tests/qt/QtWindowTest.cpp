@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -930,6 +931,93 @@ TEST_F(QtWindowTest, AskedAgainTheActiveWindowWinsBackTheActivationOfAWindowShow
     EXPECT_EQ(QApplication::activeWindow(), firstNative->TopLevel());
     m_System.DestroyWindow(second);
     m_System.DestroyWindow(first);
+    m_System.PumpMessages();
+}
+
+// A modal dialog ends as the core ends it: its owner enabled, the dialog
+// destroyed, the owner asked for. The window manager is asked for the owner
+// before the dialog goes, while the program holds the activation: once the
+// dialog is gone it gives the activation to the window it falls back on,
+// another program's when the author came back to the dialog from there, and
+// may refuse the owner asked for after. A dialog that does not hold the
+// activation asks for nothing.
+TEST_F(QtWindowTest, AnActiveDialogThatGoesHasTheDesktopActivateItsOwnerBeforeItIsHidden)
+{
+    auto settle = [&]
+    {
+        for (int i = 0; i < 5; ++i)
+        {
+            QCoreApplication::processEvents();
+            m_System.PumpMessages();
+        }
+    };
+    constexpr uint32_t kDialogStyle =
+        platform::kWsPopup | platform::kWsCaption | platform::kWsSysMenu | platform::kWsDialogFrame;
+    platform::WindowHandle owner = MakeOwned(platform::kWsOverlappedWindow | platform::kWsVisible, nullptr, 20);
+    platform::WindowHandle other = MakeOwned(platform::kWsOverlappedWindow | platform::kWsVisible, nullptr, 400);
+    struct Request
+    {
+        QWidget* m_pTop;
+        bool m_bDialogShown;
+        bool operator==(const Request&) const = default;
+    };
+    std::vector<Request> requests;
+    QPointer<QWidget> dialogTop;
+    m_System.SetActivationRequest([&](QWidget* top, uint32_t)
+                                  { requests.push_back({top, dialogTop && dialogTop->isVisible()}); });
+    const std::vector<Request> kOwnerFirst{{TopOf(owner), true}};
+
+    // Ended while active, and while another window of the program is.
+    for (bool active : {true, false})
+    {
+        platform::WindowHandle dialog = MakeOwned(kDialogStyle, owner, 60);
+        platform::WindowHandle edit = MakeEdit(dialog);
+        ASSERT_NE(edit, nullptr);
+        dialogTop = TopOf(dialog);
+        m_System.Resolve(owner)->Enable(false);
+        m_System.Resolve(dialog)->Show(true);
+        m_System.SetFocus(edit);
+        settle();
+        ASSERT_EQ(QGuiApplication::focusWindow(), dialogTop->windowHandle());
+        if (!active)
+        {
+            m_System.SetActiveWindow(other);
+            settle();
+            ASSERT_EQ(QGuiApplication::focusWindow(), TopOf(other)->windowHandle());
+        }
+        requests.clear();
+        m_System.Resolve(owner)->Enable(true);
+        m_System.DestroyWindow(dialog);
+        EXPECT_EQ(requests, active ? kOwnerFirst : std::vector<Request>{}) << (active ? "active" : "inactive");
+        m_System.SetActiveWindow(owner);
+        settle();
+        EXPECT_EQ(m_System.ActiveWindow(), owner);
+    }
+
+    // A nested dialog hands over to the dialog that opened it; with its owner
+    // still disabled by a dialog of its own, it asks for nothing.
+    platform::WindowHandle outer = MakeOwned(kDialogStyle | platform::kWsVisible, owner, 60);
+    platform::WindowHandle inner = MakeOwned(kDialogStyle, outer, 100);
+    platform::WindowHandle edit = MakeEdit(inner);
+    m_System.Resolve(owner)->Enable(false);
+    m_System.Resolve(outer)->Enable(false);
+    m_System.Resolve(inner)->Show(true);
+    m_System.SetFocus(edit);
+    settle();
+    requests.clear();
+    dialogTop = TopOf(inner);
+    m_System.Resolve(inner)->Show(false);
+    EXPECT_EQ(requests, std::vector<Request>{}) << "its owner disabled";
+    m_System.Resolve(inner)->Show(true);
+    m_System.SetFocus(edit);
+    settle();
+    requests.clear();
+    m_System.Resolve(outer)->Enable(true);
+    m_System.DestroyWindow(inner);
+    EXPECT_EQ(requests, (std::vector<Request>{{TopOf(outer), true}})) << "nested";
+    m_System.DestroyWindow(outer);
+    m_System.DestroyWindow(other);
+    m_System.DestroyWindow(owner);
     m_System.PumpMessages();
 }
 
