@@ -152,13 +152,19 @@ void EditorMainWindow::TakeTestPlayEvents()
     platform::WindowHandle self = Handle();
     for (const platform::TestPlayReport& report : events.m_Reports)
     {
+        ++m_nReportsTaken;
+        // Only the game of this editor's test play reports on it: a game left running by an editor closed since
+        // reports to whichever editor listens now.
+        if (m_nGameProcess == 0 || report.m_nSender != m_nGameProcess)
+        {
+            continue;
+        }
         // Each report reaches the window as the game's message would.
         platform::CopyData data;
         data.m_nData = report.m_nKind;
         data.m_nBytes = static_cast<uint32_t>(report.m_Bytes.size());
         data.m_pBytes = report.m_Bytes.data();
         platform::SendWindowMessage(self, platform::kWmCopyData, 0, reinterpret_cast<intptr_t>(&data));
-        ++m_nReportsTaken;
     }
     for (int game : events.m_EndedGames)
     {

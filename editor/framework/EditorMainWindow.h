@@ -15,7 +15,9 @@
 //   clears TestPlayRunning; a game that ends without it (crashed, killed)
 //   clears it too. Other reports are ignored: the start report (kind 1), one
 //   shorter than its 4-byte value, and kind 0 with the value 0, which no
-//   program of this system sends.
+//   program of this system sends. Only the game started last is heard: the
+//   reports of any other process (a game that an editor closed meanwhile left
+//   running) change nothing.
 //
 // The game program to start is the one FindGameExecutable (common/project)
 // gives by EditConfig's settings.
@@ -89,6 +91,8 @@ public:
     // Stops listening and watching (shut-down).
     void CloseTestPlay();
     TestPlayWatch& TestPlayLink() { return m_TestPlay; }
+    // The process id of the game started last, until its end was taken; 0 when none.
+    int GameProcess() const { return m_nGameProcess; }
     // Reports taken from the link so far, acted on or not.
     int ReportsTaken() const { return m_nReportsTaken; }
 

@@ -1,5 +1,6 @@
 #include "editor/framework/EditorStartup.h"
 
+#include "common/data/ProjectData.h"
 #include "common/graphics/DibBitmap.h"
 #include "common/project/ProjectFiles.h"
 #include "common/services/Log.h"
@@ -8,6 +9,7 @@
 #include "common/sound/SoundBuffers.h"
 #include "editor/framework/EditorMainWindow.h"
 #include "editor/framework/KeyboardHook.h"
+#include "editor/stage/StageEditState.h"
 #include "platform/core/FatalHooks.h"
 #include "platform/core/Files.h"
 #include "platform/text/FreeTypeRasterizer.h"
@@ -127,6 +129,8 @@ bool EditorStartup(const EditorPlatform& platform)
     LoadPalettes();
     StartSound(platform);
     ReportDamagedFiles(LoadProjectData());
+    // The stage the editor starts with has no edits yet.
+    StageEdit.NoteStageSaved(Stage);
 
     MainWindow.SetWindowSystem(platform.m_pWindows);
     MainWindow.Init(0, nullptr, &App);

@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The palettes beside the stage map.
 enum : int32_t
@@ -141,6 +142,13 @@ public:
     // Where the free memory is read; GetFreePhysicalMemory by default.
     void SetFreeMemoryProbe(FreeMemoryProbe probe);
 
+    // The stage as it was made, opened or last saved, kept as the bytes a save
+    // of it writes. The stage has edits that are not saved while a save would
+    // write other bytes: any change through the editor counts, undo and redo
+    // included, except one taken back to exactly that state.
+    void NoteStageSaved(const StageRecord& stage);
+    bool HasUnsavedEdits(const StageRecord& stage) const;
+
     CursorEntry& Cursor() { return m_MapCursor.Current(); }
     const CursorEntry& Cursor() const { return m_MapCursor.Current(); }
 
@@ -174,6 +182,7 @@ private:
     StageSnapshots m_Redo;
     FreeMemoryProbe m_FreeMemoryProbe;
     std::function<void()> m_HistoryListener;
+    std::vector<unsigned char> m_SavedStage; // empty until a stage is noted
 };
 
 extern StageEditState StageEdit;

@@ -53,6 +53,12 @@ bool StageEditorWindow::OnFileCommand(int id)
         return true;
     case kCmdOpenStage:
     case kCmdOpenStageKey:
+        // Edits not saved go only when the author says so; without them the open dialog comes at once.
+        if (StageEdit.HasUnsavedEdits(Stage) &&
+            !AskYesNo(Handle(), "現在のステージは破棄されます。\n開きますか？", "開くの確認"))
+        {
+            return true;
+        }
         if (OpenStage())
         {
             ClearHistory();

@@ -32,6 +32,7 @@ int StageEditorWindow::NewStage()
 {
     ::NewStage();
     StageEdit.m_strStageFile.clear();
+    StageEdit.NoteStageSaved(Stage);
     return 1;
 }
 
@@ -49,6 +50,7 @@ int StageEditorWindow::OpenStage()
         return 0;
     }
     StageEdit.m_strStageFile = path;
+    StageEdit.NoteStageSaved(Stage);
     return 1;
 }
 
@@ -89,6 +91,7 @@ int StageEditorWindow::SaveStage(int overwrite)
         return 0;
     }
     StageEdit.m_strStageFile = written;
+    StageEdit.NoteStageSaved(Stage);
     return 1;
 }
 

@@ -5,6 +5,8 @@
 #include "tests/editor/framework/EditorTestSupport.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace
@@ -52,6 +54,10 @@ protected:
     }
     void TearDown() override
     {
+        // The held game runs on until its file is gone.
+        std::filesystem::remove(m_Folder.Path() / "hold");
+        unsetenv("TK_FAKE_GAME_END");
+        unsetenv("TK_FAKE_GAME_HOLD");
         std::erase_if(App.m_Sheets, [this](const SheetEntry& entry) { return entry.m_pSheet == &m_Sheet; });
         App.RemoveWindow(&m_Probe);
         TestPlayRunning = 0;
@@ -67,6 +73,18 @@ protected:
         m_Sheet.m_hWindow = MainWindow.Handle();
         App.m_Sheets.push_back({&m_Sheet, nullptr});
     }
+
+    // A test play of a game the editor started, which sends its end report
+    // once LetTheGameReportItsEnd is called and runs on after it.
+    void StartTestPlay()
+    {
+        std::filesystem::copy_file(TK_FAKE_GAME, "game");
+        setenv("TK_FAKE_GAME_END", "hold", 1);
+        setenv("TK_FAKE_GAME_HOLD", (m_Folder.Path() / "hold").c_str(), 1);
+        ASSERT_TRUE(MainWindow.StartGame("game"));
+        TestPlayRunning = 1;
+    }
+    void LetTheGameReportItsEnd() const { m_Folder.WriteFile("hold", std::string()); }
 
     IdleProbe m_Probe;
     ClosedSheet m_Sheet;
@@ -131,11 +149,11 @@ TEST_F(EditorLoopTest, AnActiveIdleEditorWaitsForMessages)
 TEST_F(EditorLoopTest, ALoopWaitingOutATestPlayIdlesAgainAfterTheEndReport)
 {
     AppActive = 1;
-    TestPlayRunning = 1;
+    StartTestPlay();
     m_Probe.m_bQuitAtIdle = true;
-    std::thread game([] {
+    std::thread game([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        platform::SendTestPlayValue(platform::EditorEndpoint(), platform::kTestPlayEnd, 1);
+        LetTheGameReportItsEnd();
     });
     int code = RunEditorLoop(m_System);
     game.join();
@@ -147,7 +165,7 @@ TEST_F(EditorLoopTest, ALoopWaitingOutATestPlayIdlesAgainAfterTheEndReport)
 TEST_F(EditorLoopTest, AGamesEndReportThatMeetsTheCleanUpOfAClosedSheetStillEndsTheTestPlay)
 {
     AppActive = 1;
-    TestPlayRunning = 1;
+    StartTestPlay();
     m_Probe.m_bQuitAtIdle = true;
     CloseASheet();
     std::atomic<bool> ended = false;
@@ -155,7 +173,7 @@ TEST_F(EditorLoopTest, AGamesEndReportThatMeetsTheCleanUpOfAClosedSheetStillEnds
         [&]
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            platform::SendTestPlayValue(platform::EditorEndpoint(), platform::kTestPlayEnd, 1);
+            LetTheGameReportItsEnd();
             // A lost report would leave the loop waiting for good.
             for (int i = 0; i < 500 && !ended; ++i)
             {

@@ -218,12 +218,14 @@ protected:
         TestPlayRunning = 0;
         MainWindowTest::TearDown();
     }
-    // Sends a report as a game would and waits until the main window has taken it.
+    // A report of the game the editor started, as its message reaches the main window.
     void Report(uint32_t kind, std::vector<unsigned char> bytes)
     {
-        int before = MainWindow.ReportsTaken();
-        ASSERT_TRUE(platform::SendTestPlayReport(platform::EditorEndpoint(), kind, bytes.data(), bytes.size()));
-        ASSERT_TRUE(PumpUntil([&] { return MainWindow.ReportsTaken() > before; }));
+        platform::CopyData data;
+        data.m_nData = kind;
+        data.m_nBytes = static_cast<uint32_t>(bytes.size());
+        data.m_pBytes = bytes.data();
+        platform::SendWindowMessage(MainWindow.Handle(), platform::kWmCopyData, 0, reinterpret_cast<intptr_t>(&data));
     }
 };
 

@@ -4,15 +4,19 @@
 // and windows when something fails.
 #include "common/data/DataFilePaths.h"
 #include "common/project/GameProgram.h"
+#include "platform/core/ChildProcess.h"
 #include "platform/core/Files.h"
 #include "editor/database/ClassPage.h"
 #include "editor/database/DatabaseSheet.h"
 #include "editor/event/EventDialog.h"
 #include "editor/framework/EditorBitmaps.h"
 #include "editor/framework/ModalRuns.h"
+#include "editor/stage/PositionGroupDialogs.h"
+#include "editor/stage/StageSettingsDialog.h"
 #include "platform/window/ButtonModel.h"
 #include "editor/resources/WindowResources.h"
 #include "platform/window/ScrollBarModel.h"
+#include "tests/editor/framework/DialogAuthor.h"
 #include "tests/editor/stage/StageWindowFixture.h"
 
 #include <cstdlib>
@@ -248,6 +252,8 @@ TEST_F(StageWindowTest, AStageFileThatDoesNotLoadWholeIsRefusedAndTheStageStays)
 
     for (const char* path : {"data\\stg\\Cut.stg_276", "data\\stg\\Missing.stg_276"})
     {
+        // Yes to the question about the edit, then the file.
+        m_Boxes.AnswerBoxes({platform::kIdYes});
         m_Boxes.AnswerFileDialog({path});
         Command(kCmdOpenStage);
         ASSERT_NE(LastBox(), nullptr);
@@ -257,6 +263,129 @@ TEST_F(StageWindowTest, AStageFileThatDoesNotLoadWholeIsRefusedAndTheStageStays)
         EXPECT_TRUE(StageEdit.CanUndo()) << path;
         EXPECT_EQ(Window()->Handle(), before) << "the view stays";
     }
+}
+
+// The stage window with the author's hand in its dialogs.
+class StageOpenTest : public StageWindowTest, public DialogAuthor
+{
+protected:
+    StageOpenTest() : DialogAuthor(m_System) {}
+};
+
+// 開く asks first when a save would write the stage otherwise than it was
+// opened or last saved, whatever changed it; an edit taken back to that
+// state is none.
+TEST_F(StageOpenTest, OpenAsksFirstExactlyWhenTheStageHasEditsNotSaved)
+{
+    StartWithLands(5);
+    WriteStage(MakeStage({"000", "000"}), "data\\stg\\Field.stg_276");
+    m_Boxes.AnswerFileDialog({"data\\stg\\Field.stg_276"});
+    Command(kCmdOpenStage);
+    ASSERT_EQ(StageEdit.m_strStageFile, "data\\stg\\Field.stg_276");
+    StageEdit.m_PickedChip[0][0] = 2;
+    Event chest;
+    chest.m_strName = "宝箱";
+    chest.m_Page.resize(1);
+
+    ScriptedModalRuns runs;
+    auto settings = [this, &runs](int button) {
+        return [this, &runs, button] {
+            runs.Answer([this, button](DialogBase& dialog) {
+                Type(dialog, kIdSettingsReward, "500");
+                Click(dialog, button);
+            });
+            Command(kCmdStageSettings);
+        };
+    };
+    struct Row
+    {
+        const char* m_pszCase;
+        std::function<void()> m_Edit;
+        bool m_bAsks;
+    };
+    const Row rows[] = {
+        {"nothing changed", [] {}, false},
+        {"a chip drawn", [this] { ClickCell(1, 0); }, true},
+        {"a chip drawn and undone", [this] { ClickCell(1, 0); Command(kCmdUndo); }, false},
+        {"undone past the save",
+         [this] {
+             ClickCell(2, 1);
+             Command(kCmdSaveStageKey);
+             Command(kCmdUndoKey);
+         },
+         true},
+        {"redone past the save",
+         [this] {
+             ClickCell(0, 1);
+             Command(kCmdUndo);
+             Command(kCmdSaveStageKey);
+             Command(kCmdRedo);
+         },
+         true},
+        {"an event pasted",
+         [this, &chest] {
+             Command(kCmdMenuEvents);
+             StageEdit.m_bClipboard = 1;
+             StageEdit.m_ClipboardEvent = chest;
+             m_System.SetPopupChoice(kCmdEventPaste);
+             MapMouse(platform::kWmMouseMove, 0, 0, false, false);
+             MapMouse(platform::kWmRButtonDown, 0, 0, false, true);
+             MapMouse(platform::kWmRButtonUp, 0, 0, false, false);
+             m_System.PumpMessages();
+             m_System.SetPopupChoice(0);
+             Command(kCmdMenuMapChips);
+             ASSERT_NE(Stage.GetEventAt(0, 0), nullptr);
+         },
+         true},
+        {"the stage settings, OK", settings(kIdDialogOk), true},
+        {"the stage settings, Cancel", settings(kIdDialogCancel), false},
+        {"a position group added",
+         [this, &runs] {
+             runs.Answer([this](DialogBase& dialog) {
+                 Click(dialog, kIdGroupNew);
+                 Click(dialog, kIdDialogOk);
+             });
+             Command(kCmdPositionGroups);
+         },
+         true},
+    };
+    for (const Row& row : rows)
+    {
+        row.m_Edit();
+        size_t boxes = m_Boxes.Boxes().size();
+        size_t dialogs = m_Boxes.FileRequests().size();
+        if (!row.m_bAsks)
+        {
+            m_Boxes.AnswerFileDialog({});
+        }
+        // The question left unanswered is No.
+        Command(kCmdOpenStageKey);
+        ASSERT_EQ(m_Boxes.Boxes().size(), boxes + (row.m_bAsks ? 1 : 0)) << row.m_pszCase;
+        EXPECT_EQ(m_Boxes.FileRequests().size(), dialogs + (row.m_bAsks ? 0 : 1)) << row.m_pszCase;
+        if (row.m_bAsks)
+        {
+            EXPECT_EQ(LastBox()->m_strText, "現在のステージは破棄されます。\n開きますか？") << row.m_pszCase;
+            EXPECT_EQ(LastBox()->m_strCaption, "開くの確認") << row.m_pszCase;
+            EXPECT_EQ(LastBox()->m_nType, platform::kMbYesNo) << row.m_pszCase;
+        }
+        // Saved: the next case starts without edits.
+        Command(kCmdSaveStageKey);
+        ASSERT_EQ(StageEdit.m_strStageFile, "data\\stg\\Field.stg_276") << row.m_pszCase;
+    }
+
+    // Yes lets the stage go for the one chosen.
+    ClickCell(2, 0);
+    WriteStage(MakeStage({"33"}), "data\\stg\\Other.stg_276");
+    m_Boxes.AnswerBoxes({platform::kIdYes});
+    m_Boxes.AnswerFileDialog({"data\\stg\\Other.stg_276"});
+    Command(kCmdOpenStage);
+    EXPECT_EQ(MapRows(), (std::vector<std::string>{"33"}));
+    EXPECT_EQ(LastBox()->m_strCaption, "開くの確認");
+    // Freshly opened, it has nothing to lose.
+    size_t boxes = m_Boxes.Boxes().size();
+    m_Boxes.AnswerFileDialog({});
+    Command(kCmdOpenStage);
+    EXPECT_EQ(m_Boxes.Boxes().size(), boxes);
 }
 
 TEST_F(StageWindowTest, ANewStageAsksFirstAndStartsFromTheDefaultStage)
@@ -699,6 +828,56 @@ TEST_F(StageWindowTest, TestPlayStartsTheGameOnceAtATimeAndClearsTheHistory)
     EXPECT_EQ(LastBox()->m_hOwner, MainWindow.Handle());
     EXPECT_EQ(TestPlayRunning, 0);
     EXPECT_TRUE(Window()->Native()->IsEnabled());
+}
+
+// A game that an editor closed before left running reports to whichever
+// editor listens: only the end of the game this editor started ends its
+// test play.
+TEST_F(StageWindowTest, OnlyTheEndOfItsOwnGameEndsTheTestPlay)
+{
+    StartWithLands(5);
+    EditConfig.m_bSearchGameProgram = 1;
+    fs::copy_file(TK_FAKE_GAME, "game");
+    const std::string hold = (m_Folder.Path() / "hold").string();
+    setenv("TK_FAKE_GAME_END", "hold", 1);
+    setenv("TK_FAKE_GAME_HOLD", hold.c_str(), 1);
+    struct Unset
+    {
+        ~Unset()
+        {
+            unsetenv("TK_FAKE_GAME_END");
+            unsetenv("TK_FAKE_GAME_HOLD");
+        }
+    } unset;
+    int reports = MainWindow.ReportsTaken();
+    Command(kCmdTestPlayKey);
+    ASSERT_EQ(TestPlayRunning, 1);
+    const int game = MainWindow.GameProcess();
+    ASSERT_NE(game, 0);
+    ASSERT_TRUE(PumpUntil([&] { return MainWindow.ReportsTaken() == reports + 1; })) << "its start report";
+
+    // The end reports of others: this process, and another game the editor did not start.
+    platform::ChildProcess other;
+    ASSERT_TRUE(other.Start(TK_FAKE_GAME, {{platform::kShowStateVariable, std::to_string(platform::kShowStateTestPlay)},
+                                           {"TK_FAKE_GAME_END", "report"}}));
+    ASSERT_TRUE(platform::SendTestPlayValue(platform::EditorEndpoint(), platform::kTestPlayEnd, 1));
+    // Its start and end report, and the one of this process.
+    ASSERT_TRUE(PumpUntil([&] { return MainWindow.ReportsTaken() == reports + 4; }));
+    EXPECT_TRUE(PumpUntil([&] { return other.Reap(); }));
+    m_System.PumpMessages();
+    EXPECT_EQ(TestPlayRunning, 1);
+    size_t boxes = m_Boxes.Boxes().size();
+    Command(kCmdTestPlayKey);
+    ASSERT_EQ(m_Boxes.Boxes().size(), boxes + 1);
+    EXPECT_EQ(LastBox()->m_strText, "二重起動はできません！");
+    EXPECT_EQ(MainWindow.GameProcess(), game) << "no second game";
+
+    // Its own game's end report ends it, the game still running.
+    m_Folder.WriteFile("hold", std::string());
+    EXPECT_TRUE(PumpUntil([] { return TestPlayRunning == 0; }));
+    EXPECT_EQ(MainWindow.GameProcess(), game);
+    fs::remove(hold);
+    EXPECT_TRUE(PumpUntil([] { return MainWindow.GameProcess() == 0; }));
 }
 
 TEST_F(StageWindowTest, MinimisingPutsTheWindowAndItsPaletteIntoTheTaskBar)

@@ -3,7 +3,8 @@
 // block picked from the map with the right button, the fill tool chosen on
 // the map chip palette's tool bar, a click, undo, redo and a save; an enemy
 // inserted on the enemy palette through the placement and movement-AI
-// dialogs, put on the map with the pen and taken off again by undo; Ctrl+Z,
+// dialogs, put on the map with the pen and taken off again by undo; Ctrl+O
+// asking before it drops edits not saved; Ctrl+Z,
 // typed where the toolkit sends keys, after start-up and after the windows
 // the stage editor opened have closed.
 #include "RuntimeFolderScope.h"
@@ -246,6 +247,72 @@ TEST_F(QtStageEditorTest, PickFillUndoRedoAndSaveWriteTheExpectedFile)
     }
     ASSERT_EQ(SaveRecordFile(built, "expected.stg_276"), 1);
     EXPECT_EQ(HexBytes(m_Folder.ReadFile("data/stg/Field.stg_276")), HexBytes(m_Folder.ReadFile("expected.stg_276")));
+}
+
+// Ctrl+O on a stage with a drawn chip not saved asks first; No keeps the
+// stage, the edit and its undo history, and shows no open dialog. A stage
+// freshly opened or saved goes straight to the open dialog.
+TEST_F(QtStageEditorTest, OpenAsksBeforeDroppingEditsNotSavedAndNoKeepsThem)
+{
+    ASSERT_TRUE(Start());
+    CurrentVersion = kDataFormatVersion;
+    StageRecord fixture;
+    fixture.SetDefaults();
+    fixture.ResizeMap(4, 2);
+    fixture.CellAt(0, 1) = 3;
+    std::filesystem::create_directories("data/stg");
+    ASSERT_EQ(SaveRecordFile(fixture, "data\\stg\\Field.stg_276"), 1);
+    const size_t boxes = m_Boxes.Boxes().size();
+
+    // The stage of the start-up, then the stage just opened: no question.
+    m_Boxes.AnswerFileDialog({"data\\stg\\Field.stg_276"});
+    Key(Qt::Key_O);
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_EQ(Stage.m_nWidth, 4);
+    m_Boxes.AnswerFileDialog({});
+    Key(Qt::Key_O);
+    EXPECT_EQ(m_Boxes.Boxes().size(), boxes);
+    ASSERT_EQ(m_Boxes.FileRequests().size(), 2u);
+
+    // The chip 3 picked off the map with the right button and drawn with the pen.
+    m_System.SetActiveWindow(Window()->Handle());
+    MapMouse(QEvent::MouseMove, 0, 1, Qt::NoButton, Qt::NoButton);
+    MapMouse(QEvent::MouseButtonPress, 0, 1, Qt::RightButton, Qt::RightButton);
+    MapMouse(QEvent::MouseButtonRelease, 0, 1, Qt::RightButton, Qt::NoButton);
+    MapMouse(QEvent::MouseMove, 2, 0, Qt::NoButton, Qt::NoButton);
+    MapMouse(QEvent::MouseButtonPress, 2, 0, Qt::LeftButton, Qt::LeftButton);
+    MapMouse(QEvent::MouseButtonRelease, 2, 0, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(Stage.CellAt(2, 0), 3);
+    platform::WindowHandle window = Window()->Handle();
+    const std::string title = Window()->Native()->Text();
+
+    m_Boxes.AnswerBoxes({platform::kIdNo});
+    Key(Qt::Key_O);
+    ASSERT_EQ(m_Boxes.Boxes().size(), boxes + 1);
+    const platform::ScriptedDialogs::Box& box = m_Boxes.Boxes().back();
+    EXPECT_EQ(box.m_strText, "現在のステージは破棄されます。\n開きますか？");
+    EXPECT_EQ(box.m_strCaption, "開くの確認");
+    EXPECT_EQ(box.m_nType, platform::kMbYesNo);
+    EXPECT_EQ(box.m_hOwner, window);
+    EXPECT_EQ(m_Boxes.FileRequests().size(), 2u) << "no open dialog";
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->Handle(), window);
+    EXPECT_EQ(Window()->Native()->Text(), title);
+    EXPECT_EQ(StageEdit.m_strStageFile, "data\\stg\\Field.stg_276");
+    EXPECT_EQ(Stage.CellAt(2, 0), 3);
+    Key(Qt::Key_Z);
+    EXPECT_EQ(Stage.CellAt(2, 0), 0) << "the history kept";
+    Key(Qt::Key_Y);
+    EXPECT_EQ(Stage.CellAt(2, 0), 3);
+
+    // Saved (Ctrl+S over its file), it has nothing to lose.
+    Key(Qt::Key_S);
+    ASSERT_EQ(m_Boxes.FileRequests().size(), 2u);
+    m_Boxes.AnswerFileDialog({});
+    Key(Qt::Key_O);
+    EXPECT_EQ(m_Boxes.Boxes().size(), boxes + 1);
+    EXPECT_EQ(m_Boxes.FileRequests().size(), 3u);
+    EXPECT_EQ(Stage.CellAt(2, 0), 3);
 }
 
 TEST_F(QtStageEditorTest, AnEnemyInsertedThroughItsDialogsIsPutOnTheMapByThePenAndUndoTakesItOff)
