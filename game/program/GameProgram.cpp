@@ -21,6 +21,7 @@
 #include "platform/core/TestPlayLink.h"
 #include "platform/input/Joystick.h"
 #include "platform/sdl/SdlDialogs.h"
+#include "platform/sdl/SdlDisplayLoss.h"
 #include "platform/sdl/SdlDisplayHost.h"
 #include "platform/sdl/SdlFrameUploader.h"
 #include "platform/sdl/SdlJoystick.h"
@@ -165,6 +166,19 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     WriteSystemReport();
     WriteErrorLog("C");
 
+    // A display that goes away cannot close the window: the game ends at once, as in order as it can.
+    const int displayLost = scripted ? kPlayGameFailed : kGameDisplayLost;
+    platform::SetDisplayLossHandler(
+        [displayLost]
+        {
+            WriteReport("Error : the connection to the display was lost");
+            EndGameAtOnce(displayLost);
+        });
+    // Until the window system has gone, on every way out.
+    struct DisplayLossScope
+    {
+        ~DisplayLossScope() { platform::SetDisplayLossHandler(nullptr); }
+    } displayLossScope;
     platform::SdlWindowSystem system;
     AppWindowSystem = &system;
     // Boxes in a window of the game's own, where a person sees them; without a

@@ -1,0 +1,32 @@
+#pragma once
+
+// An X server of the test's own (Xvfb, on a display number it picks itself),
+// up for the object's lifetime or until Stop; the environment names it (and
+// SDL's X11 driver) meanwhile, and is put back after. Not up where Xvfb is not
+// installed: the test then skips.
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+class PrivateXServer
+{
+public:
+    PrivateXServer();
+    ~PrivateXServer();
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    bool IsUp() const { return !m_Kept.empty(); }
+    // Ends the server with the signal (SIGKILL: as a crash would) and waits for its end;
+    // its clients' connections break. The environment still names it.
+    void Stop(int signal);
+
+private:
+    void Keep(const std::string& name, const std::string& value);
+
+    pid_t m_nPid = -1;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_Kept;
+};
