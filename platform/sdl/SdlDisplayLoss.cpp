@@ -17,12 +17,6 @@ namespace
 std::mutex g_HandlerMutex;
 std::function<void()> g_Handler;
 
-[[noreturn]] void EndAfterLoss()
-{
-    std::fflush(nullptr);
-    _exit(kDisplayLostStatus);
-}
-
 #if defined(SDL_VIDEO_DRIVER_X11)
 // Xlib calls it on the thread whose call found the connection broken; Xlib
 // would end the program with exit() once it returns, so it never does.
@@ -46,7 +40,8 @@ int OnConnectionLost(Display*)
     {
         handler();
     }
-    EndAfterLoss();
+    std::fflush(nullptr);
+    _exit(kDisplayLostStatus);
 }
 #endif
 
