@@ -26,9 +26,19 @@ void EndGameAtOnce(int status)
     // Both are asked first: the game thread's frame may wait for the event thread.
     thEvent.RequestQuit();
     thGame.RequestQuit();
-    const bool eventEnded = thEvent.EndWithin(kEndAtOnceWaitMs);
-    const bool gameEnded = thGame.EndWithin(kEndAtOnceWaitMs);
-    if (!eventEnded || !gameEnded)
+    bool allEnded = true;
+    for (Thread* thread : {&thEvent, &thGame})
+    {
+        if (thread->EndWithin(kEndAtOnceWaitMs))
+        {
+            thread->Exit(); // joined: it has ended
+        }
+        else
+        {
+            allEnded = false;
+        }
+    }
+    if (!allEnded)
     {
         WriteErrorLog("EndGameAtOnce : a game thread still runs");
     }
