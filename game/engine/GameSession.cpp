@@ -10,6 +10,43 @@
 #include "platform/core/FatalHooks.h"
 #include "platform/core/TestPlayLink.h"
 
+#include <cstdio>
+#include <unistd.h>
+
+namespace
+{
+// How long the game threads are waited for when the game ends at once.
+constexpr uint32_t kEndAtOnceWaitMs = 5000;
+} // namespace
+
+void EndGameAtOnce(int status)
+{
+    WriteErrorLog("EndGameAtOnce");
+    GameBoxes.BeginShutdown();
+    // Both are asked first: the game thread's frame may wait for the event thread.
+    thEvent.RequestQuit();
+    thGame.RequestQuit();
+    bool allEnded = true;
+    for (Thread* thread : {&thEvent, &thGame})
+    {
+        if (thread->EndWithin(kEndAtOnceWaitMs))
+        {
+            thread->Exit(); // joined: it has ended
+        }
+        else
+        {
+            allEnded = false;
+        }
+    }
+    if (!allEnded)
+    {
+        WriteErrorLog("EndGameAtOnce : a game thread still runs");
+    }
+    SendDataToEditor_End(1);
+    std::fflush(nullptr);
+    _exit(status);
+}
+
 GameSession::~GameSession()
 {
     Close();

@@ -2,6 +2,7 @@
 
 #include "common/services/Log.h"
 #include "game/engine/GameDataLock.h"
+#include "game/engine/GameSession.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,13 +26,19 @@ constexpr uint32_t kConditionPollMs = 5;
 // at its first call after that go before it). On a thread of ours the static
 // objects must not be destroyed while the other threads use them, and the
 // Thread running this one could not join it: its std::thread would end the
-// program with std::terminate.
+// program with std::terminate. On any other thread (the main thread, in a
+// library's fatal error handler) while one of ours still runs, the game ends
+// as in order as it can without them.
 void EndOnThreadAtOnce(int status, void*)
 {
     if (Thread::Current())
     {
         std::fflush(nullptr);
         _exit(status);
+    }
+    if (!thGame.IsFinished() || !thEvent.IsFinished())
+    {
+        EndGameAtOnce(status);
     }
 }
 } // namespace
@@ -155,6 +162,18 @@ void Thread::Exit()
     running.join();
     WriteErrorLog("Exit D");
     WriteErrorLog("Exit E");
+}
+
+bool Thread::EndWithin(uint32_t milliseconds)
+{
+    RequestQuit();
+    if (Current() == this)
+    {
+        return false;
+    }
+    GameDataUnlocked unlocked;
+    std::unique_lock lock(m_StateMutex);
+    return m_Wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return !m_bRunning; });
 }
 
 void Thread::Close()

@@ -15,7 +15,8 @@
 // exit() called on one of these threads (a library's fatal error handler
 // does so) ends the program at once with that status: the static objects,
 // the Thread that runs it among them, are not destroyed under the threads
-// still running.
+// still running. Called on another thread while one of them still runs, it
+// ends the game as EndGameAtOnce does (GameSession.h).
 //
 // Requests. The running thread queues requests for its owner, which takes
 // them oldest first; the list is locked, so the two may run at once. The game
@@ -74,6 +75,11 @@ public:
     void Exit();
     // Exit, and every later Start is refused.
     void Close();
+    // Asks the thread to end and waits at most the time for it to have ended
+    // (no join), letting go of the game-data lock meanwhile. True when no
+    // thread runs then; false when it still does (one that waits on the
+    // caller) and, from the thread itself, which it only asks.
+    bool EndWithin(uint32_t milliseconds);
     bool IsClosed() const;
     // A new run of the game may start the thread again.
     void Reopen();

@@ -21,12 +21,14 @@
 #include "platform/core/TestPlayLink.h"
 #include "platform/input/Joystick.h"
 #include "platform/sdl/SdlDialogs.h"
+#include "platform/sdl/SdlDisplayLoss.h"
 #include "platform/sdl/SdlDisplayHost.h"
 #include "platform/sdl/SdlFrameUploader.h"
 #include "platform/sdl/SdlJoystick.h"
 #include "platform/sdl/SdlNativeWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -165,6 +167,25 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     WriteSystemReport();
     WriteErrorLog("C");
 
+    // A display that goes away cannot close the window: the game ends at once, as in order as it can. The
+    // SoundFont's load is waited for, as the sound system's end would: its thread is joined, none left behind.
+    const int displayLost = scripted ? kPlayGameFailed : kGameDisplayLost;
+    std::atomic<platform::AudioSystem*> sound{nullptr};
+    platform::SetDisplayLossHandler(
+        [displayLost, &sound]
+        {
+            WriteReport("Error : the connection to the display was lost");
+            if (platform::AudioSystem* made = sound.load())
+            {
+                made->MidiDevice().Ready();
+            }
+            EndGameAtOnce(displayLost);
+        });
+    // Until the window system has gone, on every way out.
+    struct DisplayLossScope
+    {
+        ~DisplayLossScope() { platform::SetDisplayLossHandler(nullptr); }
+    } displayLossScope;
     platform::SdlWindowSystem system;
     AppWindowSystem = &system;
     // Boxes in a window of the game's own, where a person sees them; without a
@@ -180,6 +201,12 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
         platform::SetDialogService(&*dialogs);
     }
     platform::AudioSystem audio(std::move(soundFont));
+    sound = &audio;
+    struct SoundScope
+    {
+        std::atomic<platform::AudioSystem*>& m_Sound;
+        ~SoundScope() { m_Sound = nullptr; }
+    } soundScope{sound};
     std::unique_ptr<platform::JoystickSource> joysticks;
     if (options.m_bHeadless)
     {

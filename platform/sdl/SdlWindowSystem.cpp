@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include "platform/core/Cp932.h"
+#include "platform/sdl/SdlDisplayLoss.h"
 #include "platform/sdl/SdlFrameUploader.h"
 #include "platform/sdl/SdlNativeWindow.h"
 #include "platform/window/KeyCodes.h"
@@ -364,6 +365,8 @@ SdlWindowSystem::SdlWindowSystem()
 {
     // A click that activates a window is that window's too: one click on a box's button answers it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // From SDL's first call to the display on: it may be gone by then already.
+    WatchDisplayLoss();
     m_bReady = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0;
     if (m_bReady)
     {

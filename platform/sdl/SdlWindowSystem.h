@@ -15,7 +15,8 @@
 // sleeps, each SDL event pushed on any thread is sent as an X message to the
 // newest window to wake it, and a window destroyed before the X server took
 // such a message (a box just answered) made it answer with an error that ends
-// the program. Without a display (the dummy driver gives no focus events) a
+// the program. On X11 a display that goes away ends the program through
+// SdlDisplayLoss.h, which the system sets up as it starts. Without a display (the dummy driver gives no focus events) a
 // shown window is the active one. A disabled window that the desktop activates
 // hands the activation to the window that keeps it disabled (a modal box),
 // which the desktop is then asked to bring forward; a click that activates a

@@ -1,25 +1,17 @@
 // The SDL backend on SDL's X11 driver, on an X server of the test's own (Xvfb
 // on a display number it picks itself); skipped where Xvfb is not installed.
 
+#include "PrivateXServer.h"
 #include "platform/sdl/SdlDialogs.h"
 #include "platform/sdl/SdlNativeWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
 #include "platform/text/FreeTypeRasterizer.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <optional>
-#include <string>
 #include <thread>
 // After the test framework: it brings in Xlib, whose macros (None) the framework's names would meet.
 #include <SDL_syswm.h>
@@ -27,88 +19,10 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-extern char** environ;
-
 namespace
 {
 
 using platform::WindowHandle;
-
-// An Xvfb of the test's own, up for the object's lifetime; the environment
-// names it (and SDL's X11 driver) meanwhile.
-class PrivateXServer
-{
-public:
-    PrivateXServer()
-    {
-        int ready[2];
-        if (pipe2(ready, O_CLOEXEC) != 0)
-        {
-            return;
-        }
-        // Xvfb writes the display number it took to descriptor 3.
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
-        if (posix_spawnp(&m_nPid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-        {
-            m_nPid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(ready[1]);
-        std::string number;
-        pollfd wait{ready[0], POLLIN, 0};
-        char c = 0;
-        while (m_nPid > 0 && poll(&wait, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n')
-        {
-            number += c;
-        }
-        close(ready[0]);
-        if (number.empty())
-        {
-            return;
-        }
-        Keep("DISPLAY", ":" + number);
-        Keep("SDL_VIDEODRIVER", "x11");
-    }
-    ~PrivateXServer()
-    {
-        for (const auto& [name, value] : m_Kept)
-        {
-            if (value)
-            {
-                setenv(name.c_str(), value->c_str(), 1);
-            }
-            else
-            {
-                unsetenv(name.c_str());
-            }
-        }
-        if (m_nPid > 0)
-        {
-            kill(m_nPid, SIGTERM);
-            waitpid(m_nPid, nullptr, 0);
-        }
-    }
-    PrivateXServer(const PrivateXServer&) = delete;
-    PrivateXServer& operator=(const PrivateXServer&) = delete;
-
-    bool IsUp() const { return !m_Kept.empty(); }
-
-private:
-    void Keep(const std::string& name, const std::string& value)
-    {
-        const char* before = std::getenv(name.c_str());
-        m_Kept.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-
-    pid_t m_nPid = -1;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_Kept;
-};
 
 // What SDL's X11 driver and the X libraries allocate on this thread meanwhile
 // is left out of the leak checker's report: they keep some of it in modules

@@ -186,7 +186,7 @@ TEST_F(EditorProgramTest, ALostDisplayEndsTheEditorWithItsSavesAndWithoutACrash)
         seen = MainThreadPolls(editor->Id()) ? seen + 1 : 0;
     }
 
-    display.Kill();
+    display.Stop(SIGKILL);
     ASSERT_TRUE(editor->WaitFor(kPatience)) << "still running after its display went";
     const std::string output = editor->ReadAll();
     const int code = editor->Wait();

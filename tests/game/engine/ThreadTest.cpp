@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -130,6 +131,51 @@ TEST(ThreadTest, ExitCalledOnTheGameThreadEndsTheProgramWithItsStatus)
             }
         },
         testing::ExitedWithCode(3), "");
+}
+
+// A static object of the game's that the game thread uses while it runs.
+struct UsedByTheGameThread
+{
+    ~UsedByTheGameThread()
+    {
+        m_bGone = true;
+        // Time for the thread to meet it gone.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    std::atomic<bool> m_bGone{false};
+};
+
+UsedByTheGameThread& TheUsedObject()
+{
+    static UsedByTheGameThread s_Object;
+    return s_Object;
+}
+
+TEST(ThreadTest, ExitCalledOnTheMainThreadEndsTheGameThreadBeforeTheStaticObjectsGo)
+{
+    // As Xlib's fatal error handler does when the display goes: the game's
+    // static objects must not be destroyed under the game thread, which ends
+    // first; the program ends with the status.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            UsedByTheGameThread& used = TheUsedObject();
+            thGame.Start(
+                [&used]
+                {
+                    while (!thGame.QuitRequested())
+                    {
+                        if (used.m_bGone)
+                        {
+                            std::abort();
+                        }
+                        thGame.Sleep(1);
+                    }
+                    std::fputs("the game thread ended\n", stderr);
+                });
+            std::exit(4);
+        },
+        testing::ExitedWithCode(4), "the game thread ended");
 }
 
 TEST(ThreadTest, SeveralCallersOfExitReturnOnceTheThreadHasEnded)

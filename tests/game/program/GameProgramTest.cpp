@@ -3,6 +3,7 @@
 
 #include "game/program/GameProgram.h"
 
+#include "PrivateXServer.h"
 #include "RuntimeFolderScope.h"
 #include "TempFolder.h"
 #include "game/engine/GameSession.h"
@@ -80,6 +81,23 @@ protected:
             kinds.push_back(report.m_nKind);
         }
         return kinds;
+    }
+
+    // Waits at most 30 s for Report_Game.txt to hold the text (the file to be there, for "").
+    bool WaitForReport(const std::string& text)
+    {
+        const fs::path report = m_Project.Path() / "Report_Game.txt";
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (fs::exists(report) &&
+                (text.empty() || m_Project.ReadText("Report_Game.txt").find(text) != std::string::npos))
+            {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
     }
 
     RuntimeFolderScope m_Runtime;
@@ -342,23 +360,6 @@ TEST_F(GameProgramTest, AScriptedRunTakesNoInstanceLockAndARunForAPlayerDoes)
 
 class GameProgramSignalTest : public GameProgramTest, public testing::WithParamInterface<int>
 {
-protected:
-    // Waits at most 30 s for Report_Game.txt to hold the text (the file to be there, for "").
-    bool WaitForReport(const std::string& text)
-    {
-        const fs::path report = m_Project.Path() / "Report_Game.txt";
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            if (fs::exists(report) &&
-                (text.empty() || m_Project.ReadText("Report_Game.txt").find(text) != std::string::npos))
-            {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
 };
 
 // Every core busy, as on a loaded machine, while it lives.
@@ -481,6 +482,76 @@ INSTANTIATE_TEST_SUITE_P(Signals, GameProgramSignalTest, testing::Values(SIGTERM
                                                 : info.param == SIGINT ? "Interrupt"
                                                                        : "HangUp");
                          });
+
+// A test play on an X server of the test's own that goes away under the game
+// (killed, as a crash or a lost forwarded display ends it): the game's threads
+// end, the editor hears the end, and the game ends with its own status, not a
+// crash signal. Xlib would end it with exit() under the running threads.
+TEST_F(GameProgramTest, AGameWhoseDisplayGoesAwayEndsInOrderAndTheEditorHearsTheEnd)
+{
+    const std::string stay = "wait " + std::to_string(platform::InputScript::kMaxStepFrames) + "\n";
+    struct Case
+    {
+        const char* m_pWhat;
+        std::string m_strScript;  // "": a player's run
+        std::string m_strReached; // the line of the output (with a script) or of the report that says it is there
+        int m_nMoreMs;            // how long after that the display goes
+        int m_nCode;
+    };
+    const Case cases[] = {
+        {"at the title", "until scene 0\n" + stay, "frame 0: scene 0 (title)", 0, 3},
+        // The stage's start event runs on the event thread, its first message waiting for a button.
+        {"in a stage's start event",
+         "until scene 0 within 2\nwait 15\npress z\nuntil scene 1 within 30\nstage data\\stg\\Stage01.stg 1\n"
+         "until scene 3 within 5\n" +
+             stay,
+         ": scene 3 (stage)", 500, 3},
+        {"with the start-up failure's box up", "", std::string("Error : ") + "bmp\\Palette.bmp のロードに失敗！", 500,
+         kGameDisplayLost},
+    };
+    platform::TestPlayListener editor;
+    ASSERT_TRUE(editor.Open(platform::EditorEndpoint()));
+    setenv(platform::kShowStateVariable, "5", 1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        PrivateXServer server;
+        if (!server.IsUp())
+        {
+            GTEST_SKIP() << "no Xvfb to run an X server of the test's own";
+        }
+        fs::copy(TK_SAMPLE_DIR, m_Project.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::remove(m_Project.Path() / "Report_Game.txt");
+        std::unique_ptr<HelperProcess> game;
+        std::string output;
+        if (c.m_strScript.empty())
+        {
+            fs::remove(m_Project.Path() / "bmp/Palette.bmp");
+            game = std::make_unique<HelperProcess>(TK_GAME_PROGRAM, std::vector<std::string>{}, true);
+            ASSERT_TRUE(WaitForReport(c.m_strReached)) << "no box";
+        }
+        else
+        {
+            game = std::make_unique<HelperProcess>(
+                TK_GAME_PROGRAM, std::vector<std::string>{"--no-pacing", "--script", Script(c.m_strScript)}, true);
+            std::string line;
+            while (line.find(c.m_strReached) == std::string::npos && (line = game->ReadLine()) != "")
+            {
+                output += line + "\n";
+            }
+            ASSERT_NE(line.find(c.m_strReached), std::string::npos) << output;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.m_nMoreMs));
+        ASSERT_TRUE(game->IsRunning()) << output;
+        server.Stop(SIGKILL);
+        ASSERT_TRUE(game->WaitFor(30000)) << "still running 30 s after the display went";
+        output += game->ReadAll();
+        EXPECT_EQ(game->Wait(), c.m_nCode) << "-1: ended by a signal\n" << output;
+        EXPECT_EQ(Reports(editor), (std::vector<uint32_t>{platform::kTestPlayStart, platform::kTestPlayEnd}));
+        EXPECT_NE(m_Project.ReadText("Report_Game.txt").find("Error : the connection to the display was lost"),
+                  std::string::npos);
+    }
+}
 
 TEST_F(GameProgramTest, AScriptsVerdictIsTheExitCode)
 {

@@ -1,0 +1,82 @@
+#include "PrivateXServer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+
+extern char** environ;
+
+PrivateXServer::PrivateXServer()
+{
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0)
+    {
+        return;
+    }
+    // Xvfb writes the display number it took to descriptor 3.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
+    if (posix_spawnp(&m_nPid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+    {
+        m_nPid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(ready[1]);
+    std::string number;
+    pollfd wait{ready[0], POLLIN, 0};
+    char c = 0;
+    while (m_nPid > 0 && poll(&wait, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n')
+    {
+        number += c;
+    }
+    close(ready[0]);
+    if (number.empty())
+    {
+        return;
+    }
+    m_strDisplay = ":" + number;
+    Keep("DISPLAY", m_strDisplay);
+    Keep("SDL_VIDEODRIVER", "x11");
+}
+
+PrivateXServer::~PrivateXServer()
+{
+    for (const auto& [name, value] : m_Kept)
+    {
+        if (value)
+        {
+            setenv(name.c_str(), value->c_str(), 1);
+        }
+        else
+        {
+            unsetenv(name.c_str());
+        }
+    }
+    Stop(SIGTERM);
+}
+
+void PrivateXServer::Stop(int signal)
+{
+    if (m_nPid > 0)
+    {
+        kill(m_nPid, signal);
+        waitpid(m_nPid, nullptr, 0);
+        m_nPid = -1;
+    }
+}
+
+void PrivateXServer::Keep(const std::string& name, const std::string& value)
+{
+    const char* before = std::getenv(name.c_str());
+    m_Kept.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
+}
