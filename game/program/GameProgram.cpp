@@ -24,6 +24,7 @@
 #include "platform/sdl/SdlDisplayLoss.h"
 #include "platform/sdl/SdlDisplayHost.h"
 #include "platform/sdl/SdlFrameUploader.h"
+#include "platform/sdl/SdlHints.h"
 #include "platform/sdl/SdlJoystick.h"
 #include "platform/sdl/SdlNativeWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
@@ -151,6 +152,8 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     // What a run that cannot get going ends with.
     const int failedStart = scripted ? kPlayGameFailed : 0;
 
+    // SDL's hints, before any thread that reads them starts (SdlHints.h).
+    platform::SetSdlHints();
     // The signals are taken by a thread of their own, so they must be blocked before any other thread starts
     // (the SoundFont's thread, started before, takes no signal at all).
     CloseSignals signals;
@@ -200,13 +203,7 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
         dialogs->SetCancelCheck([&signals] { return signals.Received(); });
         platform::SetDialogService(&*dialogs);
     }
-    platform::AudioSystem audio(std::move(soundFont));
-    sound = &audio;
-    struct SoundScope
-    {
-        std::atomic<platform::AudioSystem*>& m_Sound;
-        ~SoundScope() { m_Sound = nullptr; }
-    } soundScope{sound};
+    // SDL adds hints of its own as its joystick subsystem starts: before the sound's threads do (below).
     std::unique_ptr<platform::JoystickSource> joysticks;
     if (options.m_bHeadless)
     {
@@ -226,7 +223,17 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
         return failedStart;
     }
     SDL_Window* native = platform::NativeSdlWindow(system, MainWindowHandle());
+    // The display is made before the sound, as the game starts them: the window's renderer (which the window
+    // would make as it is first shown) before SDL's audio thread, which reads SDL's hints as it starts, runs.
+    platform::SdlWindowRenderer(native);
     platform::SdlDisplayHost host(native);
+    platform::AudioSystem audio(std::move(soundFont));
+    sound = &audio;
+    struct SoundScope
+    {
+        std::atomic<platform::AudioSystem*>& m_Sound;
+        ~SoundScope() { m_Sound = nullptr; }
+    } soundScope{sound};
     RegisterScenes(GameScenes);
     GameScenes.SetInputDevices(&GameWindow.Keys(), joysticks.get());
     GameWindow.SetKeyHandler(HandleGameKey);

@@ -3,6 +3,7 @@
 #include "platform/core/Cp932.h"
 #include "platform/sdl/SdlDisplayLoss.h"
 #include "platform/sdl/SdlFrameUploader.h"
+#include "platform/sdl/SdlHints.h"
 #include "platform/sdl/SdlNativeWindow.h"
 #include "platform/window/KeyCodes.h"
 
@@ -363,8 +364,8 @@ void SdlWindow::KillTimer(uint32_t id)
 
 SdlWindowSystem::SdlWindowSystem()
 {
-    // A click that activates a window is that window's too: one click on a box's button answers it.
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Set already where the program started, before SDL's threads; here for a program that did not.
+    SetSdlHints();
     // From SDL's first call to the display on: it may be gone by then already.
     WatchDisplayLoss();
     m_bReady = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0;

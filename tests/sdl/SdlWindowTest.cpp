@@ -86,6 +86,27 @@ TEST_F(SdlWindowTest, AResizeAClickAndAPaintReachTheHandlers)
     EXPECT_EQ(static_cast<platform::SdlWindow*>(window.Native())->PresentedPixel(3, 3), 0x0000FFu);
 }
 
+// SDL's own threads (the audio device's) read its hints without a lock, so a
+// window that is made and shown, and with it its renderer (in software here),
+// sets none: the software renderer would set the vertical sync hint and clear
+// it again.
+TEST_F(SdlWindowTest, ShowingAWindowMakesItsRendererWithoutSettingAHint)
+{
+    int changes = -1; // the watch is called once as it is added
+    const SDL_HintCallback count = [](void* changed, const char*, const char*, const char*)
+    { ++*static_cast<int*>(changed); };
+    SDL_AddHintCallback(SDL_HINT_RENDER_VSYNC, count, &changes);
+    RecordingWindow window;
+    window.Init(0, nullptr, nullptr, &RecordingWindow::Procedure);
+    window.SetLayout(640, 480, 100, 100, 640, 480, platform::kWsPopup | platform::kWsOverlappedWindow, 0, 0, 0, 0, 0);
+    ASSERT_EQ(window.Create("ゲーム", 100, 100), 1);
+    window.Show(1);
+    m_System.PumpMessages();
+    EXPECT_NE(SDL_GetRenderer(Native(window)), nullptr) << SDL_GetError();
+    SDL_DelHintCallback(SDL_HINT_RENDER_VSYNC, count, &changes);
+    EXPECT_EQ(changes, 0);
+}
+
 TEST_F(SdlWindowTest, AWindowWithoutAPictureIsPaintedBlackWhenExposedOnTheDesktopAndOverTheWholeScreen)
 {
     platform::WindowCreateParams params;

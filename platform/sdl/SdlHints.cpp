@@ -1,0 +1,25 @@
+#include "platform/sdl/SdlHints.h"
+
+#include <SDL.h>
+
+#include <mutex>
+
+namespace platform
+{
+
+void SetSdlHints()
+{
+    static std::once_flag set;
+    std::call_once(set,
+                   []
+                   {
+                       // A click that activates a window is that window's too: one click on a box's button
+                       // answers it.
+                       SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+                       // No renderer waits for the vertical blank (none is made with SDL_RENDERER_PRESENTVSYNC).
+                       // Said here, so that the software renderer finds it said and leaves the list alone.
+                       SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+                   });
+}
+
+} // namespace platform
