@@ -235,7 +235,8 @@ double GameToTitle(bool inWindow, std::string& failure)
     {
         return 0.0;
     }
-    std::vector<std::string> args = {TK_GAME_PROGRAM, "--no-pacing", "--script", (WorkFolder() / "title.play").string()};
+    std::vector<std::string> args = {TK_GAME_PROGRAM, "--no-pacing", "--script",
+                                     (WorkFolder() / "title.play").string()};
     if (!inWindow)
     {
         args.insert(args.begin() + 1, "--headless");
@@ -387,8 +388,9 @@ void TimeAgainstClock(benchmark::State& state, const std::function<double(std::s
 void BM_GameToTitle(benchmark::State& state)
 {
     state.SetLabel("headless, sound to SDL's dummy driver");
-    TimeAgainstClock(state, [](std::string& failure) { return GameToTitle(false, failure); },
-                     "the game did not reach its title headless");
+    TimeAgainstClock(
+        state, [](std::string& failure) { return GameToTitle(false, failure); },
+        "the game did not reach its title headless");
 }
 
 void BM_GameToTitleInWindow(benchmark::State& state)
@@ -401,8 +403,9 @@ void BM_GameToTitleInWindow(benchmark::State& state)
         return;
     }
     state.SetLabel(std::string("x11 window on DISPLAY=") + std::getenv("DISPLAY") + ", sound to SDL's dummy driver");
-    TimeAgainstClock(state, [](std::string& failure) { return GameToTitle(true, failure); },
-                     "the game did not reach its title in a window");
+    TimeAgainstClock(
+        state, [](std::string& failure) { return GameToTitle(true, failure); },
+        "the game did not reach its title in a window");
 }
 
 void BM_EditorToFirstWindow(benchmark::State& state)
