@@ -5,6 +5,13 @@
 //   sample project, from its start until the title shows its menu (a script
 //   that passes there; the passing line is the moment), the title's fade-in
 //   run without waiting for its frames;
+// - BM_GameToTitleInWindow: the same run without --headless, so that the game
+//   opens its window on the X server at DISPLAY through SDL's x11 video
+//   driver, shows its frames there and runs them only while the window is
+//   active, as a player's copy does; sound still goes to SDL's dummy driver.
+//   When there is no X server to open it on (DISPLAY not set, or no server
+//   answering there) or SDL_VIDEODRIVER asks for a driver other than x11,
+//   the benchmark says that it is skipped and why, and it is no failure;
 // - BM_EditorToFirstWindow: `tarnwick-editor` offscreen (Qt's offscreen
 //   platform) on a copy of the sample project, from its start until its main
 //   thread first waits in its message loop, which it does once the stage
@@ -22,6 +29,7 @@
 #include "BenchSupport.h"
 #include "platform/core/SystemInfo.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -40,6 +48,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -89,12 +98,13 @@ const fs::path& WorkFolder()
 }
 
 // The environment of the programs: this one's, with private runtime files,
-// Qt offscreen, sound to SDL's dummy driver and message boxes to the errors.
-std::vector<std::string> ProgramEnvironment()
+// Qt offscreen, sound to SDL's dummy driver, message boxes to the errors
+// (the game's only when headless) and `extra`.
+std::vector<std::string> ProgramEnvironment(const std::vector<std::string>& extra = {})
 {
-    const std::vector<std::string> own = {"XDG_RUNTIME_DIR=" + (WorkFolder() / "runtime").string(),
-                                          "QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=dummy",
-                                          "TARNWICK_BOXES=stderr"};
+    std::vector<std::string> own = {"XDG_RUNTIME_DIR=" + (WorkFolder() / "runtime").string(),
+                                    "QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=dummy", "TARNWICK_BOXES=stderr"};
+    own.insert(own.end(), extra.begin(), extra.end());
     std::vector<std::string> environment = own;
     for (char** entry = environ; *entry; ++entry)
     {
@@ -119,12 +129,21 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return pointers;
 }
 
-// Starts a program in a project folder of the work folder, its standard output
-// to `output` (-1: nowhere) and its errors nowhere. The process id, 0 when it failed.
-pid_t Spawn(const char* project, std::vector<std::string> args, int output)
+// The programs' environment for a run in a window: SDL's x11 video driver.
+std::vector<std::string>& WindowEnvironment()
 {
-    static std::vector<std::string> environment = ProgramEnvironment();
-    const std::vector<char*> envp = Pointers(environment);
+    static std::vector<std::string> environment = ProgramEnvironment({"SDL_VIDEODRIVER=x11"});
+    return environment;
+}
+
+// Starts a program in a project folder of the work folder, its standard output
+// to `output` (-1: nowhere) and its errors nowhere, in `environment` (null:
+// the programs' own). The process id, 0 when it failed.
+pid_t Spawn(const char* project, std::vector<std::string> args, int output,
+            std::vector<std::string>* environment = nullptr)
+{
+    static std::vector<std::string> own = ProgramEnvironment();
+    const std::vector<char*> envp = Pointers(environment ? *environment : own);
     const std::vector<char*> argv = Pointers(args);
     const std::string folder = (WorkFolder() / project).string();
     const pid_t pid = ::fork();
@@ -207,18 +226,24 @@ bool EndedWell(pid_t pid, Clock::time_point deadline, const char* program, std::
     }
 }
 
-// The seconds from the game's start to its title's menu; 0 when it did not get there.
-double GameToTitle(std::string& failure)
+// The seconds from the game's start to its title's menu, headless or in a
+// window on the X server; 0 when it did not get there.
+double GameToTitle(bool inWindow, std::string& failure)
 {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
     {
         return 0.0;
     }
+    std::vector<std::string> args = {TK_GAME_PROGRAM, "--no-pacing", "--script",
+                                     (WorkFolder() / "title.play").string()};
+    if (!inWindow)
+    {
+        args.insert(args.begin() + 1, "--headless");
+    }
+    const char* program = inWindow ? "the game in a window" : "the game";
     const Clock::time_point start = Clock::now();
-    const pid_t game = Spawn(
-        "game", {TK_GAME_PROGRAM, "--headless", "--no-pacing", "--script", (WorkFolder() / "title.play").string()},
-        pipe[1]);
+    const pid_t game = Spawn("game", args, pipe[1], inWindow ? &WindowEnvironment() : nullptr);
     ::close(pipe[1]);
     double seconds = 0.0;
     std::string text;
@@ -245,11 +270,33 @@ double GameToTitle(std::string& failure)
     if (game != 0 && got < 0)
     {
         Kill(game);
-        failure = "the game did not close its output within a minute as it ended; killed";
+        failure = std::string(program) + " did not close its output within a minute as it ended; killed";
         return 0.0;
     }
-    const bool well = game != 0 && EndedWell(game, closing, "the game", failure);
+    const bool well = game != 0 && EndedWell(game, closing, program, failure);
     return well ? seconds : 0.0;
+}
+
+// Why the game cannot open its window here; empty when it can: SDL's x11
+// video driver starts, so an X server answers at DISPLAY.
+std::string WhyNoWindow()
+{
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver && std::string_view(driver) != "x11")
+    {
+        return std::string("SDL_VIDEODRIVER=") + driver + " asks for another video driver than x11";
+    }
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+    {
+        return "DISPLAY is not set, so there is no X server to open the window on";
+    }
+    if (SDL_VideoInit("x11") != 0)
+    {
+        return std::string("no X server answers at DISPLAY=") + display + " (" + SDL_GetError() + ")";
+    }
+    SDL_VideoQuit();
+    return {};
 }
 
 // Whether the process's main thread waits in poll or ppoll, as the message
@@ -340,7 +387,25 @@ void TimeAgainstClock(benchmark::State& state, const std::function<double(std::s
 
 void BM_GameToTitle(benchmark::State& state)
 {
-    TimeAgainstClock(state, GameToTitle, "the game did not reach its title");
+    state.SetLabel("headless, sound to SDL's dummy driver");
+    TimeAgainstClock(
+        state, [](std::string& failure) { return GameToTitle(false, failure); },
+        "the game did not reach its title headless");
+}
+
+void BM_GameToTitleInWindow(benchmark::State& state)
+{
+    static const std::string whyNot = WhyNoWindow();
+    if (!whyNot.empty())
+    {
+        // No failure: there is nothing to measure on.
+        state.SkipWithError(("the window measurement is skipped: " + whyNot).c_str());
+        return;
+    }
+    state.SetLabel(std::string("x11 window on DISPLAY=") + std::getenv("DISPLAY") + ", sound to SDL's dummy driver");
+    TimeAgainstClock(
+        state, [](std::string& failure) { return GameToTitle(true, failure); },
+        "the game did not reach its title in a window");
 }
 
 void BM_EditorToFirstWindow(benchmark::State& state)
@@ -370,6 +435,10 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::RegisterBenchmark("BM_GameToTitle", BM_GameToTitle)
+        ->Iterations(runs)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_GameToTitleInWindow", BM_GameToTitleInWindow)
         ->Iterations(runs)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
