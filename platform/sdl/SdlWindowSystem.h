@@ -16,13 +16,14 @@
 // newest window to wake it, and a window destroyed before the X server took
 // such a message (a box just answered) made it answer with an error that ends
 // the program. On X11 a display that goes away ends the program through
-// SdlDisplayLoss.h, which the system sets up as it starts. Without a display (the dummy driver gives no focus events) a
-// shown window is the active one. A disabled window that the desktop activates
-// hands the activation to the window that keeps it disabled (a modal box),
-// which the desktop is then asked to bring forward; a click that activates a
-// window acts in it too. A window with a sizing frame keeps the size limits its
-// procedure gives; the game's window lifts them while it goes full screen over
-// the desktop (SdlDisplayHost).
+// SdlDisplayLoss.h, which the system sets up as it starts. Without a display
+// (the dummy driver gives no focus events) a shown window is the active one.
+// A disabled window that the desktop activates hands the activation to the
+// window that keeps it disabled (a modal box), which the desktop is then asked
+// to bring forward; a click that activates a window acts in it too. A window
+// with a sizing frame keeps the size limits its procedure gives; the game's
+// window lifts them while it goes full screen over the desktop
+// (SdlDisplayHost).
 
 #include "platform/window/ModelWindow.h"
 #include "platform/window/WindowSystem.h"

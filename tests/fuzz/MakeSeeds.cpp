@@ -594,40 +594,7 @@ std::vector<uint8_t> RunLengthCodes(const std::vector<uint8_t>& pixels, int widt
 std::vector<uint8_t> RunLengthBmp(int width, int height, bool fourBits, const std::vector<sample::Rgb>& table,
                                   const std::vector<uint8_t>& codes)
 {
-    const uint32_t pixelOffset = 14 + 40 + static_cast<uint32_t>(table.size()) * 4;
-    std::vector<uint8_t> bytes;
-    auto u16 = [&](uint32_t v)
-    {
-        bytes.push_back(static_cast<uint8_t>(v & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(v >> 8 & 0xFF));
-    };
-    auto u32 = [&](uint32_t v)
-    {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    bytes.push_back('B');
-    bytes.push_back('M');
-    u32(pixelOffset + static_cast<uint32_t>(codes.size()));
-    u32(0);
-    u32(pixelOffset);
-    u32(40);
-    u32(static_cast<uint32_t>(width));
-    u32(static_cast<uint32_t>(height));
-    u16(1);
-    u16(fourBits ? 4 : 8);
-    u32(fourBits ? 2 : 1);
-    u32(static_cast<uint32_t>(codes.size()));
-    u32(2835);
-    u32(2835);
-    u32(static_cast<uint32_t>(table.size()));
-    u32(0);
-    for (const sample::Rgb& c : table)
-    {
-        bytes.insert(bytes.end(), {c.b, c.g, c.r, 0});
-    }
-    bytes.insert(bytes.end(), codes.begin(), codes.end());
-    return bytes;
+    return sample::BmpFile(width, height, fourBits ? 4 : 8, fourBits ? 2 : 1, table, codes);
 }
 
 // The sheet in 16 colours, for a 4-bit file: the transparent index stays 0,

@@ -278,11 +278,11 @@ int Canvas::TextWidth(platform::TextRasterizer& fonts, std::string_view cp932, i
     return fonts.Render(cp932, pixelSize).m_nWidth;
 }
 
-std::vector<uint8_t> EncodeBmp(const Canvas& canvas)
+std::vector<uint8_t> BmpFile(int width, int height, int bits, uint32_t compression, std::span<const Rgb> table,
+                             std::span<const uint8_t> pixelData)
 {
-    const uint32_t stride = (static_cast<uint32_t>(canvas.Width()) + 3) & ~3u;
-    const uint32_t pixelOffset = 14 + 40 + 256 * 4;
-    const uint32_t imageSize = stride * static_cast<uint32_t>(canvas.Height());
+    const uint32_t pixelOffset = 14 + 40 + static_cast<uint32_t>(table.size()) * 4;
+    const uint32_t imageSize = static_cast<uint32_t>(pixelData.size());
     std::vector<uint8_t> bytes;
     bytes.reserve(pixelOffset + imageSize);
     auto u16 = [&](uint32_t v)
@@ -301,30 +301,36 @@ std::vector<uint8_t> EncodeBmp(const Canvas& canvas)
     u32(0);
     u32(pixelOffset);
     u32(40);
-    u32(static_cast<uint32_t>(canvas.Width()));
-    u32(static_cast<uint32_t>(canvas.Height()));
+    u32(static_cast<uint32_t>(width));
+    u32(static_cast<uint32_t>(height));
     u16(1);
-    u16(8);
-    u32(0);
+    u16(static_cast<uint32_t>(bits));
+    u32(compression);
     u32(imageSize);
     u32(2835);
     u32(2835);
-    u32(256);
+    u32(static_cast<uint32_t>(table.size()));
     u32(0);
-    for (const Rgb& c : SamplePalette())
+    for (const Rgb& c : table)
     {
-        bytes.push_back(c.b);
-        bytes.push_back(c.g);
-        bytes.push_back(c.r);
-        bytes.push_back(0);
+        bytes.insert(bytes.end(), {c.b, c.g, c.r, 0});
     }
+    bytes.insert(bytes.end(), pixelData.begin(), pixelData.end());
+    return bytes;
+}
+
+std::vector<uint8_t> EncodeBmp(const Canvas& canvas)
+{
+    const uint32_t stride = (static_cast<uint32_t>(canvas.Width()) + 3) & ~3u;
+    std::vector<uint8_t> pixels;
+    pixels.reserve(stride * static_cast<uint32_t>(canvas.Height()));
     for (int y = canvas.Height() - 1; y >= 0; --y)
     {
         auto row = canvas.Pixels().begin() + static_cast<std::ptrdiff_t>(y) * canvas.Width();
-        bytes.insert(bytes.end(), row, row + canvas.Width());
-        bytes.insert(bytes.end(), stride - static_cast<uint32_t>(canvas.Width()), 0);
+        pixels.insert(pixels.end(), row, row + canvas.Width());
+        pixels.insert(pixels.end(), stride - static_cast<uint32_t>(canvas.Width()), 0);
     }
-    return bytes;
+    return BmpFile(canvas.Width(), canvas.Height(), 8, 0, SamplePalette(), pixels);
 }
 
 } // namespace sample

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -87,6 +88,12 @@ private:
     int m_nHeight = 0;
     std::vector<uint8_t> m_Pixels;
 };
+
+// The file of a bottom-up BMP of the bits per pixel and compression given
+// (0 none, 1 RLE8, 2 RLE4), with the colour table and the pixel data as they
+// stand in the file.
+std::vector<uint8_t> BmpFile(int width, int height, int bits, uint32_t compression, std::span<const Rgb> table,
+                             std::span<const uint8_t> pixelData);
 
 // The file of an 8-bit bottom-up BMP with the sample palette as its colour table.
 std::vector<uint8_t> EncodeBmp(const Canvas& canvas);
