@@ -14,6 +14,7 @@
 #include "game/engine/SceneManager.h"
 #include "game/engine/Thread.h"
 #include "game/program/CloseSignals.h"
+#include "game/program/DisplayLossWatch.h"
 #include "game/program/PlayRunner.h"
 #include "game/program/SceneRegistry.h"
 #include "platform/audio/AudioSystem.h"
@@ -170,25 +171,8 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     WriteSystemReport();
     WriteErrorLog("C");
 
-    // A display that goes away cannot close the window: the game ends at once, as in order as it can. The
-    // SoundFont's load is waited for, as the sound system's end would: its thread is joined, none left behind.
-    const int displayLost = scripted ? kPlayGameFailed : kGameDisplayLost;
-    std::atomic<platform::AudioSystem*> sound{nullptr};
-    platform::SetDisplayLossHandler(
-        [displayLost, &sound]
-        {
-            WriteReport("Error : the connection to the display was lost");
-            if (platform::AudioSystem* made = sound.load())
-            {
-                made->MidiDevice().Ready();
-            }
-            EndGameAtOnce(displayLost);
-        });
-    // Until the window system has gone, on every way out.
-    struct DisplayLossScope
-    {
-        ~DisplayLossScope() { platform::SetDisplayLossHandler(nullptr); }
-    } displayLossScope;
+    // From the window system's first call to the display on, until it has gone.
+    DisplayLossWatch displayLoss(scripted ? kPlayGameFailed : platform::kDisplayLostStatus);
     platform::SdlWindowSystem system;
     AppWindowSystem = &system;
     // Boxes in a window of the game's own, where a person sees them; without a
@@ -228,12 +212,7 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     platform::SdlWindowRenderer(native);
     platform::SdlDisplayHost host(native);
     platform::AudioSystem audio(std::move(soundFont));
-    sound = &audio;
-    struct SoundScope
-    {
-        std::atomic<platform::AudioSystem*>& m_Sound;
-        ~SoundScope() { m_Sound = nullptr; }
-    } soundScope{sound};
+    DisplayLossWatch::SoundWatched soundWatched(displayLoss, audio);
     RegisterScenes(GameScenes);
     GameScenes.SetInputDevices(&GameWindow.Keys(), joysticks.get());
     GameWindow.SetKeyHandler(HandleGameKey);

@@ -16,8 +16,9 @@
 // the start-up fails, as the program has always ended.
 //
 // A display that goes away (the X server the window is on) ends the game at
-// once with kGameDisplayLost (a script's run: 3, the game failed), after its
-// threads have ended and the editor of a test play has heard the end.
+// once with platform::kDisplayLostStatus (a script's run: 3, the game
+// failed), after its threads have ended and the editor of a test play has
+// heard the end (DisplayLossWatch.h).
 //
 // Message boxes are windows of the game's own on a display; without one they
 // go to the standard error stream and answer as if closed, unless
@@ -46,8 +47,6 @@ struct GameOptions
 // The exit code of a run that could not start its script (a bad command line,
 // a script that cannot be read or understood).
 constexpr int kGameUsageError = 3;
-// The exit code of a run without a script whose display went away.
-constexpr int kGameDisplayLost = 1;
 
 // False, with the reason, for an argument the program does not know.
 bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, std::string& error);

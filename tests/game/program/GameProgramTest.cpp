@@ -11,6 +11,7 @@
 #include "platform/core/TestPlayLink.h"
 #include "platform/image/PngFile.h"
 #include "platform/input/InputScript.h"
+#include "platform/sdl/SdlDisplayLoss.h"
 #include "tests/game/engine/StoredPicture.h"
 
 #include <gtest/gtest.h>
@@ -507,7 +508,7 @@ TEST_F(GameProgramTest, AGameWhoseDisplayGoesAwayEndsInOrderAndTheEditorHearsThe
              stay,
          ": scene 3 (stage)", 500, 3},
         {"with the start-up failure's box up", "", std::string("Error : ") + "bmp\\Palette.bmp のロードに失敗！", 500,
-         kGameDisplayLost},
+         platform::kDisplayLostStatus},
     };
     platform::TestPlayListener editor;
     ASSERT_TRUE(editor.Open(platform::EditorEndpoint()));
