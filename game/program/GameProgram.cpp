@@ -151,7 +151,7 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
         platform::DriveClock(0);
     }
     // What a run that cannot get going ends with.
-    const int failedStart = scripted ? kPlayGameFailed : 0;
+    const int failedStart = scripted ? kPlayGameFailed : kGameStartFailed;
 
     // SDL's hints, before any thread that reads them starts (SdlHints.h).
     platform::SetSdlHints();
