@@ -46,6 +46,7 @@ namespace
 
 constexpr char kReportLogName[] = "Report_Game.txt";
 constexpr char kErrorLogName[] = "EC_Game.txt";
+constexpr char kNoDisplay[] = "the game needs a display (DISPLAY or WAYLAND_DISPLAY) and could not open one";
 
 bool ReadScript(const std::string& path, PlayScript& script, std::string& error)
 {
@@ -174,6 +175,14 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     // From the window system's first call to the display on, until it has gone.
     DisplayLossWatch displayLoss(scripted ? kPlayGameFailed : platform::kDisplayLostStatus);
     platform::SdlWindowSystem system;
+    if (system.LacksDisplay())
+    {
+        // A run not asked to go without a display, where none opens (a remote shell, a display whose server has
+        // gone): it ends here, not as a headless run that nobody sees and that holds the instance lock.
+        WriteReport("Error : %s", kNoDisplay);
+        ShowError(kNoDisplay);
+        return failedStart;
+    }
     AppWindowSystem = &system;
     // Boxes in a window of the game's own, where a person sees them; without a
     // display they go to the standard error stream, unless the environment

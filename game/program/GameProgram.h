@@ -15,10 +15,13 @@
 // Without a script the exit code is the main loop's (0), or kGameStartFailed
 // when the start-up fails (a script's run: 3, the game failed).
 //
-// A display that goes away (the X server the window is on) ends the game at
-// once with platform::kDisplayLostStatus (a script's run: 3, the game
-// failed), after its threads have ended and the editor of a test play has
-// heard the end (DisplayLossWatch.h).
+// A run needs a display unless --headless or SDL_VIDEODRIVER (dummy,
+// offscreen) asks for none: where none opens (DISPLAY unset, no X server
+// there), the start-up fails at once, saying so on the standard error stream
+// and in the report log. A display that goes away later (the X server the
+// window is on) ends the game at once with platform::kDisplayLostStatus (a
+// script's run: 3, the game failed), after its threads have ended and the
+// editor of a test play has heard the end (DisplayLossWatch.h).
 //
 // Message boxes are windows of the game's own on a display; without one they
 // go to the standard error stream and answer as if closed, unless

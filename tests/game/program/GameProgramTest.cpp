@@ -576,6 +576,62 @@ TEST_F(GameProgramTest, AGameWhoseDisplayGoesAwayEndsInOrderAndTheEditorHearsThe
     }
 }
 
+// Started as a player starts it (no --headless, no SDL_VIDEODRIVER) where no
+// display opens, the game does not play on unseen, holding the instance lock:
+// it says why and ends with the start-up's failure. A run asked to go without
+// a display still does.
+TEST_F(GameProgramTest, AGameWithoutTheDisplayItNeedsEndsAtOnceSayingSoAndLeavesTheLockFree)
+{
+    const std::string needs = "the game needs a display (DISPLAY or WAYLAND_DISPLAY) and could not open one";
+    struct Case
+    {
+        const char* m_pWhat;
+        bool m_bDeadServer;         // DISPLAY names a display whose server has gone; else it is unset
+        const char* m_pVideoDriver; // SDL_VIDEODRIVER; null: unset
+        std::vector<std::string> m_Arguments;
+        int m_nCode;
+    };
+    const Case cases[] = {
+        {"DISPLAY unset", false, nullptr, {}, kGameStartFailed},
+        {"no server at DISPLAY", true, nullptr, {}, kGameStartFailed},
+        {"--headless", false, nullptr, {"--headless", "--no-pacing", "--script", Script("until scene 0\n")}, 0},
+        {"SDL_VIDEODRIVER=dummy", false, "dummy", {"--no-pacing", "--script", Script("until scene 0\n")}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        // The server ends at once: its display number is then one where nobody answers.
+        PrivateXServer server;
+        server.Stop(SIGKILL);
+        if (c.m_bDeadServer && !server.IsUp())
+        {
+            continue; // no Xvfb to take a display number from
+        }
+        if (!c.m_bDeadServer)
+        {
+            server.Keep("DISPLAY", std::nullopt);
+        }
+        server.Keep("WAYLAND_DISPLAY", std::nullopt);
+        server.Keep("SDL_VIDEODRIVER", c.m_pVideoDriver ? std::optional<std::string>(c.m_pVideoDriver) : std::nullopt);
+        fs::remove(m_Project.Path() / "Report_Game.txt");
+
+        HelperProcess game(TK_GAME_PROGRAM, c.m_Arguments, true);
+        ASSERT_TRUE(game.WaitFor(20000)) << "still running 20 s after its start";
+        const std::string output = game.ReadAll();
+        EXPECT_EQ(game.Wait(), c.m_nCode) << output;
+        const std::string report = m_Project.ReadText("Report_Game.txt");
+        if (c.m_nCode == 0)
+        {
+            EXPECT_EQ(output.find(needs), std::string::npos) << output;
+            continue;
+        }
+        EXPECT_NE(output.find("[" + platform::ToUtf8("エラー") + "] " + needs + "\n"), std::string::npos) << output;
+        EXPECT_NE(report.find("Error : " + needs + "\r\n"), std::string::npos) << report;
+        HelperProcess next(TK_LINK_HELPER, {"hold", std::string(kGameInstanceName)});
+        EXPECT_EQ(next.ReadLine(), "held");
+    }
+}
+
 TEST_F(GameProgramTest, AScriptsVerdictIsTheExitCode)
 {
     struct Case
