@@ -7,6 +7,7 @@
 #include "game/data/GameData.h"
 #include "game/data/RecordDrawing.h"
 #include "game/data/SoundRequests.h"
+#include "game/engine/SaveUnderWay.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/Files.h"
 
@@ -260,6 +261,8 @@ bool SaveToSlot(int slot, std::string* error)
     {
         return RefuseSave(name, "no such slot", error);
     }
+    // The game's end at once waits for it, instead of leaving it cut under way.
+    SaveUnderWay underWay(name);
     if (!platform::CreateFolders(kSaveFolder))
     {
         std::string reason;
@@ -283,6 +286,7 @@ bool SaveToSlot(int slot, std::string* error)
     {
         return RefuseSave(name, reason, error);
     }
+    underWay.Landed();
     SaveSlots.At(slot).CopySummary(Progress);
     return true;
 }

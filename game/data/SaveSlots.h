@@ -71,7 +71,7 @@ void ScanSaveSlots(CheckedVector<SaveSlotInfo>& slots);
 // error, a folder of that name) can be neither copied nor saved over, and the
 // save is refused. When the file cannot be written: the refusal sound, a log
 // line, the old file and summary left as they were, false and, when asked,
-// the reason.
+// the reason. The save is under way (SaveUnderWay.h) until it returns.
 bool SaveToSlot(int slot, std::string* error = nullptr);
 
 // Reads the slot's file into Progress and PartyUnits (then brought to

@@ -5,6 +5,7 @@
 #include "game/engine/GameDialogs.h"
 #include "game/engine/GameWindow.h"
 #include "game/engine/MusicRequests.h"
+#include "game/engine/SaveUnderWay.h"
 #include "game/engine/TestPlay.h"
 #include "game/engine/Thread.h"
 #include "platform/core/FatalHooks.h"
@@ -42,6 +43,8 @@ void EndGameAtOnce(int status)
     {
         WriteErrorLog("EndGameAtOnce : a game thread still runs");
     }
+    // A save is not cut by that wait.
+    EndSaveUnderWay();
     SendDataToEditor_End(1);
     std::fflush(nullptr);
     _exit(status);

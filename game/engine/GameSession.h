@@ -17,11 +17,11 @@ inline constexpr std::string_view kGameInstanceName = "ゲーム";
 // Ends the program at once, on any thread, where the game cannot go on to its
 // close (its display is lost, a library calls exit()): the boxes of the game
 // threads fail, both game threads are asked to end and waited for a while (a
-// frame under way, a save among its work, completes; a thread that waits on
-// the calling one is left to the end), the editor of a test play gets the end
-// report, and the program ends with the status, its output flushed, without
-// destroying the static objects under a thread that may still run. It touches
-// no window.
+// frame under way completes; a thread that waits on the calling one is left
+// to the end), a save under way is waited for to its end however long it
+// takes (SaveUnderWay.h), the editor of a test play gets the end report, and
+// the program ends with the status, its output flushed, without destroying
+// the static objects under a thread that may still run. It touches no window.
 [[noreturn]] void EndGameAtOnce(int status);
 
 class GameSession

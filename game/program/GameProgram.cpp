@@ -14,6 +14,7 @@
 #include "game/engine/SceneManager.h"
 #include "game/engine/Thread.h"
 #include "game/program/CloseSignals.h"
+#include "game/program/DisplayLossWatch.h"
 #include "game/program/PlayRunner.h"
 #include "game/program/SceneRegistry.h"
 #include "platform/audio/AudioSystem.h"
@@ -45,6 +46,7 @@ namespace
 
 constexpr char kReportLogName[] = "Report_Game.txt";
 constexpr char kErrorLogName[] = "EC_Game.txt";
+constexpr char kNoDisplay[] = "the game needs a display (DISPLAY or WAYLAND_DISPLAY) and could not open one";
 
 bool ReadScript(const std::string& path, PlayScript& script, std::string& error)
 {
@@ -150,7 +152,7 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
         platform::DriveClock(0);
     }
     // What a run that cannot get going ends with.
-    const int failedStart = scripted ? kPlayGameFailed : 0;
+    const int failedStart = scripted ? kPlayGameFailed : kGameStartFailed;
 
     // SDL's hints, before any thread that reads them starts (SdlHints.h).
     platform::SetSdlHints();
@@ -170,26 +172,17 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     WriteSystemReport();
     WriteErrorLog("C");
 
-    // A display that goes away cannot close the window: the game ends at once, as in order as it can. The
-    // SoundFont's load is waited for, as the sound system's end would: its thread is joined, none left behind.
-    const int displayLost = scripted ? kPlayGameFailed : kGameDisplayLost;
-    std::atomic<platform::AudioSystem*> sound{nullptr};
-    platform::SetDisplayLossHandler(
-        [displayLost, &sound]
-        {
-            WriteReport("Error : the connection to the display was lost");
-            if (platform::AudioSystem* made = sound.load())
-            {
-                made->MidiDevice().Ready();
-            }
-            EndGameAtOnce(displayLost);
-        });
-    // Until the window system has gone, on every way out.
-    struct DisplayLossScope
-    {
-        ~DisplayLossScope() { platform::SetDisplayLossHandler(nullptr); }
-    } displayLossScope;
+    // From the window system's first call to the display on, until it has gone.
+    DisplayLossWatch displayLoss(scripted ? kPlayGameFailed : platform::kDisplayLostStatus);
     platform::SdlWindowSystem system;
+    if (system.LacksDisplay())
+    {
+        // A run not asked to go without a display, where none opens (a remote shell, a display whose server has
+        // gone): it ends here, not as a headless run that nobody sees and that holds the instance lock.
+        WriteReport("Error : %s", kNoDisplay);
+        ShowError(kNoDisplay);
+        return failedStart;
+    }
     AppWindowSystem = &system;
     // Boxes in a window of the game's own, where a person sees them; without a
     // display they go to the standard error stream, unless the environment
@@ -228,12 +221,7 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     platform::SdlWindowRenderer(native);
     platform::SdlDisplayHost host(native);
     platform::AudioSystem audio(std::move(soundFont));
-    sound = &audio;
-    struct SoundScope
-    {
-        std::atomic<platform::AudioSystem*>& m_Sound;
-        ~SoundScope() { m_Sound = nullptr; }
-    } soundScope{sound};
+    DisplayLossWatch::SoundWatched soundWatched(displayLoss, audio);
     RegisterScenes(GameScenes);
     GameScenes.SetInputDevices(&GameWindow.Keys(), joysticks.get());
     GameWindow.SetKeyHandler(HandleGameKey);

@@ -12,12 +12,16 @@
 //              period a frame, so that a run is the same every time
 // --capture    the folder the script's captures are written to
 //
-// Without a script the exit code is the main loop's (0), and 0 as well when
-// the start-up fails, as the program has always ended.
+// Without a script the exit code is the main loop's (0), or kGameStartFailed
+// when the start-up fails (a script's run: 3, the game failed).
 //
-// A display that goes away (the X server the window is on) ends the game at
-// once with kGameDisplayLost (a script's run: 3, the game failed), after its
-// threads have ended and the editor of a test play has heard the end.
+// A run needs a display unless --headless or SDL_VIDEODRIVER (dummy,
+// offscreen) asks for none: where none opens (DISPLAY unset, no X server
+// there), the start-up fails at once, saying so on the standard error stream
+// and in the report log. A display that goes away later (the X server the
+// window is on) ends the game at once with platform::kDisplayLostStatus (a
+// script's run: 3, the game failed), after its threads have ended and the
+// editor of a test play has heard the end (DisplayLossWatch.h).
 //
 // Message boxes are windows of the game's own on a display; without one they
 // go to the standard error stream and answer as if closed, unless
@@ -46,8 +50,8 @@ struct GameOptions
 // The exit code of a run that could not start its script (a bad command line,
 // a script that cannot be read or understood).
 constexpr int kGameUsageError = 3;
-// The exit code of a run without a script whose display went away.
-constexpr int kGameDisplayLost = 1;
+// The exit code of a run without a script whose start-up failed.
+constexpr int kGameStartFailed = 1;
 
 // False, with the reason, for an argument the program does not know.
 bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, std::string& error);

@@ -270,6 +270,14 @@ namespace
 // The batch that the atomic writes of this thread note their folders in.
 thread_local FolderFlushBatch* t_pFlushBatch = nullptr;
 
+int RenameNoReplace(const char* from, const char* to)
+{
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+constexpr NewFileCalls kSystemNewFileCalls{::fsync, ::link, RenameNoReplace};
+NewFileCalls g_NewFileCalls = kSystemNewFileCalls;
+
 // Flushes a folder's entries (a rename in it) to the disk. False, with the reason, when it cannot.
 bool FlushFolder(const std::string& folder, std::string* reason = nullptr)
 {
@@ -348,7 +356,7 @@ bool WriteFileAtomically(std::string_view storedPath, const void* data, std::siz
     }
     struct stat st;
     const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
-    const std::string temp = WriteFlushedTemporary(target, mode, data, size, ::fsync, error);
+    const std::string temp = WriteFlushedTemporary(target, mode, data, size, g_NewFileCalls.m_pFlush, error);
     if (temp.empty())
     {
         return false;
@@ -375,14 +383,6 @@ bool WriteFileAtomically(std::string_view storedPath, const void* data, std::siz
 
 namespace
 {
-
-int RenameNoReplace(const char* from, const char* to)
-{
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-}
-
-constexpr NewFileCalls kSystemNewFileCalls{::fsync, ::link, RenameNoReplace};
-NewFileCalls g_NewFileCalls = kSystemNewFileCalls;
 
 // What link answers on a file system that cannot link.
 bool LinkUnsupported(int err)

@@ -70,10 +70,11 @@ enum class NewFile
 // can be.
 NewFile WriteNewFile(std::string_view storedPath, const void* data, std::size_t size, std::string* error = nullptr);
 
-// The calls by which WriteNewFile flushes its file and claims the name, each
-// answering as the system call does (-1 and errno on failure). A test puts
-// others in place to play a file system that cannot link or a flush that
-// fails; every other caller leaves the system's.
+// The calls by which WriteNewFile flushes its file and claims the name (and
+// WriteFileAtomically flushes its file), each answering as the system call
+// does (-1 and errno on failure). A test puts others in place to play a file
+// system that cannot link, a flush that fails or a slow disk; every other
+// caller leaves the system's.
 struct NewFileCalls
 {
     int (*m_pFlush)(int fd);
@@ -81,8 +82,8 @@ struct NewFileCalls
     int (*m_pRenameNoReplace)(const char* from, const char* to);
 };
 NewFileCalls SystemNewFileCalls();
-// Puts calls in place for the WriteNewFile calls that start afterwards and
-// gives those that were. Only while no file is being made.
+// Puts calls in place for the writes that start afterwards and gives those
+// that were. Only while no file is being written.
 NewFileCalls SetNewFileCalls(const NewFileCalls& calls);
 
 // While an object of this class lives, the atomic writes of its thread leave

@@ -12,14 +12,34 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace platform
 {
 
 namespace
 {
+
+// Whether SDL_VIDEODRIVER (a name, or names separated by commas, in any letter case, as SDL reads it) names
+// the driver.
+bool DriverAskedFor(const std::string& driver)
+{
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string_view asked = hint ? hint : "";
+    while (!asked.empty())
+    {
+        const std::size_t comma = std::min(asked.find(','), asked.size());
+        if (SDL_strcasecmp(std::string(asked.substr(0, comma)).c_str(), driver.c_str()) == 0)
+        {
+            return true;
+        }
+        asked.remove_prefix(std::min(comma + 1, asked.size()));
+    }
+    return false;
+}
 
 uint32_t KeyCode(SDL_Keycode key)
 {
@@ -375,7 +395,13 @@ SdlWindowSystem::SdlWindowSystem()
         const char* driver = SDL_GetCurrentVideoDriver();
         std::string name = driver ? driver : "";
         m_bHeadless = name == "dummy" || name == "offscreen";
+        // SDL falls back to a driver that shows nothing where no display opens, unless the drivers are named.
+        m_bLacksDisplay = m_bHeadless && !DriverAskedFor(name);
         m_bX11 = name == "x11" && pipe2(m_nWakePipe, O_NONBLOCK | O_CLOEXEC) == 0;
+    }
+    else
+    {
+        m_bLacksDisplay = true;
     }
 }
 

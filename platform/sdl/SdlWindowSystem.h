@@ -88,6 +88,11 @@ public:
     bool IsReady() const { return m_bReady; }
     // True when the video driver shows nothing (dummy, offscreen).
     bool IsHeadless() const { return m_bHeadless; }
+    // True when no display was opened though none was asked to be done without: SDL's video did not start,
+    // or SDL fell back to a driver that shows nothing (as it does where neither DISPLAY nor WAYLAND_DISPLAY
+    // leads to a display) that SDL_VIDEODRIVER does not name. A run without a display is asked for with
+    // SDL_VIDEODRIVER=dummy (or offscreen).
+    bool LacksDisplay() const { return m_bLacksDisplay; }
 
     bool GetCursorPos(Point& screen) override;
     bool IsMouseButtonDown(int button) override { return button >= 0 && button < 2 && m_bButtons[button]; }
@@ -112,6 +117,7 @@ private:
 
     bool m_bReady = false;
     bool m_bHeadless = false;
+    bool m_bLacksDisplay = false;
     bool m_bX11 = false; // the X11 driver, and the wake-up pipe is made
     uint32_t m_nWakeEvent = 0;
     int m_nDisplayConnection = -1; // on X11, once a window is made

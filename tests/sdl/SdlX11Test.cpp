@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <optional>
 #include <thread>
 // After the test framework: it brings in Xlib, whose macros (None) the framework's names would meet.
 #include <SDL_syswm.h>
@@ -101,6 +103,7 @@ TEST(SdlX11Test, PostsFromAnotherThreadWakeTheLoopUnderABoxWithoutAnyMessageToAW
     platform::SdlWindowSystem system;
     ASSERT_TRUE(system.IsReady()) << SDL_GetError();
     ASSERT_FALSE(system.IsHeadless());
+    ASSERT_FALSE(system.LacksDisplay());
     platform::SdlDialogs dialogs(system);
 
     platform::WindowCreateParams params;
@@ -156,6 +159,44 @@ TEST(SdlX11Test, PostsFromAnotherThreadWakeTheLoopUnderABoxWithoutAnyMessageToAW
     SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
     EXPECT_EQ(g_nServed, kPosts);
     EXPECT_EQ(wakeUps.m_nCount, 0);
+}
+
+// Where no display opens, SDL falls back to a driver that shows nothing: the
+// display is lacking then, unless SDL_VIDEODRIVER named that driver.
+TEST(SdlX11Test, ADriverThatShowsNothingLacksTheDisplayUnlessItWasNamed)
+{
+    [[maybe_unused]] X11AllocationsUnchecked unchecked;
+    // It keeps the environment; once it has ended, its display number is one where nobody answers.
+    PrivateXServer server;
+    server.Stop(SIGKILL);
+    server.Keep("WAYLAND_DISPLAY", std::nullopt);
+    const struct
+    {
+        const char* m_pWhat;
+        bool m_bDeadServer;    // DISPLAY names the ended server's display; else it is unset
+        const char* m_pDriver; // SDL_VIDEODRIVER; null: unset
+        bool m_bLacks;
+    } cases[] = {
+        {"DISPLAY unset", false, nullptr, true},
+        {"no server at DISPLAY", true, nullptr, true},
+        {"x11 named, no display", false, "x11", true},
+        {"dummy named", false, "dummy", false},
+        {"offscreen among the names", false, "x11,OffScreen", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        if (c.m_bDeadServer && !server.IsUp())
+        {
+            continue; // no Xvfb to take a display number from
+        }
+        server.Keep("DISPLAY", c.m_bDeadServer ? std::optional<std::string>(server.Display()) : std::nullopt);
+        server.Keep("SDL_VIDEODRIVER", c.m_pDriver ? std::optional<std::string>(c.m_pDriver) : std::nullopt);
+        platform::SdlWindowSystem system;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        EXPECT_EQ(system.LacksDisplay(), c.m_bLacks) << (driver ? driver : "no driver");
+        EXPECT_TRUE(!system.IsReady() || system.IsHeadless());
+    }
 }
 
 } // namespace

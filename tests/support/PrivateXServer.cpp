@@ -50,8 +50,10 @@ PrivateXServer::PrivateXServer()
 
 PrivateXServer::~PrivateXServer()
 {
-    for (const auto& [name, value] : m_Kept)
+    // The last kept first, so that a variable kept twice gets its first value back.
+    for (auto kept = m_Kept.rbegin(); kept != m_Kept.rend(); ++kept)
     {
+        const auto& [name, value] = *kept;
         if (value)
         {
             setenv(name.c_str(), value->c_str(), 1);
@@ -74,9 +76,16 @@ void PrivateXServer::Stop(int signal)
     }
 }
 
-void PrivateXServer::Keep(const std::string& name, const std::string& value)
+void PrivateXServer::Keep(const std::string& name, const std::optional<std::string>& value)
 {
     const char* before = std::getenv(name.c_str());
     m_Kept.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
-    setenv(name.c_str(), value.c_str(), 1);
+    if (value)
+    {
+        setenv(name.c_str(), value->c_str(), 1);
+    }
+    else
+    {
+        unsetenv(name.c_str());
+    }
 }

@@ -19,14 +19,14 @@ public:
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
 
-    bool IsUp() const { return !m_Kept.empty(); }
+    bool IsUp() const { return !m_strDisplay.empty(); }
     // ":" and the number.
     const std::string& Display() const { return m_strDisplay; }
     // Ends the server with the signal (SIGKILL: as a crash would) and waits for its end;
     // its clients' connections break. The environment still names it.
     void Stop(int signal);
-    // Sets a variable until the object goes.
-    void Keep(const std::string& name, const std::string& value);
+    // Sets a variable (unsets it: nullopt) until the object goes.
+    void Keep(const std::string& name, const std::optional<std::string>& value);
 
 private:
     pid_t m_nPid = -1;

@@ -7,10 +7,12 @@
 #include "RuntimeFolderScope.h"
 #include "TempFolder.h"
 #include "game/engine/GameSession.h"
+#include "game/program/PlayRunner.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/TestPlayLink.h"
 #include "platform/image/PngFile.h"
 #include "platform/input/InputScript.h"
+#include "platform/sdl/SdlDisplayLoss.h"
 #include "tests/game/engine/StoredPicture.h"
 
 #include <gtest/gtest.h>
@@ -169,10 +171,10 @@ TEST_F(GameProgramTest, ThePlayThroughOfMakeRunTellsItsScenesFromTheTitleToTheWo
 TEST_F(GameProgramTest, AMissingItemFileEndsTheGameWithItsMessage)
 {
     fs::remove(m_Project.Path() / "data/database/Item.dat");
-    // As a player starts it: the box, and the end the program has always had.
+    // As a player starts it: the box, and the start-up's failure.
     auto game = Start({});
     const std::string output = game->ReadAll();
-    EXPECT_EQ(game->Wait(), 0);
+    EXPECT_EQ(game->Wait(), kGameStartFailed);
     EXPECT_NE(output.find(platform::ToUtf8("[エラー] data\\database\\Item.dat のロードに失敗！")), std::string::npos)
         << output;
 
@@ -289,19 +291,40 @@ TEST_F(GameProgramTest, AStartUpThatFailsSaysWhyInTheReportAndOnTheErrorStream)
          },
          "bmp\\Palette.bmp のロードに失敗！"},
     };
+    // Scripted (the game failed), and as a player starts it: a failed start-up is never a status of 0.
+    auto runBoth = [this](const char* reason, bool reported)
+    {
+        const std::pair<std::vector<std::string>, int> runs[] = {
+            {{"--script", Script("until scene 0\n")}, kPlayGameFailed}, {{}, kGameStartFailed}};
+        for (const auto& [arguments, code] : runs)
+        {
+            SCOPED_TRACE(arguments.empty() ? "a player's run" : "a scripted run");
+            auto game = Start(arguments);
+            const std::string output = game->ReadAll();
+            EXPECT_EQ(game->Wait(), code) << output;
+            EXPECT_NE(output.find("[" + platform::ToUtf8("エラー") + "] " + platform::ToUtf8(reason)),
+                      std::string::npos)
+                << output;
+            if (reported)
+            {
+                const std::string report = m_Project.ReadText("Report_Game.txt");
+                EXPECT_NE(report.find(std::string("Error : ") + reason), std::string::npos) << report;
+            }
+        }
+    };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_pWhat);
         fs::copy(TK_SAMPLE_DIR, m_Project.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         c.m_Damage(m_Project.Path());
-        std::string output;
-        EXPECT_EQ(Play("until scene 0\n", output), 3) << output;
-        EXPECT_NE(output.find("[" + platform::ToUtf8("エラー") + "] " + platform::ToUtf8(c.m_pReason)),
-                  std::string::npos)
-            << output;
-        const std::string report = m_Project.ReadText("Report_Game.txt");
-        EXPECT_NE(report.find(std::string("Error : ") + c.m_pReason), std::string::npos) << report;
+        runBoth(c.m_pReason, true);
     }
+
+    SCOPED_TRACE("a report log that cannot be made");
+    fs::copy(TK_SAMPLE_DIR, m_Project.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove(m_Project.Path() / "Report_Game.txt");
+    fs::create_directory(m_Project.Path() / "Report_Game.txt");
+    runBoth("Report_Game.txt を作成できません！", false);
 }
 
 TEST_F(GameProgramTest, ADamagedKeyConfigurationStillLetsButton1StartANewGame)
@@ -354,7 +377,7 @@ TEST_F(GameProgramTest, AScriptedRunTakesNoInstanceLockAndARunForAPlayerDoes)
 
     auto second = Start({});
     const std::string refused = second->ReadAll();
-    EXPECT_EQ(second->Wait(), 0);
+    EXPECT_EQ(second->Wait(), kGameStartFailed);
     EXPECT_NE(refused.find(platform::ToUtf8("既に起動しています")), std::string::npos) << refused;
 }
 
@@ -470,7 +493,7 @@ TEST_P(GameProgramSignalTest, TheSignalEndsTheGameWhileABoxIsUp)
         ASSERT_FALSE(game->WaitFor(500)) << "the box waits for its answer";
         game->Signal(GetParam());
         ASSERT_TRUE(game->WaitFor(5000)) << "still running 5 s after the signal";
-        EXPECT_EQ(game->Wait(), 0);
+        EXPECT_EQ(game->Wait(), kGameStartFailed) << "the start-up failed before the signal";
         EXPECT_NE(m_Project.ReadText("Report_Game.txt").find(c.m_strReported), std::string::npos);
     }
 }
@@ -507,7 +530,7 @@ TEST_F(GameProgramTest, AGameWhoseDisplayGoesAwayEndsInOrderAndTheEditorHearsThe
              stay,
          ": scene 3 (stage)", 500, 3},
         {"with the start-up failure's box up", "", std::string("Error : ") + "bmp\\Palette.bmp のロードに失敗！", 500,
-         kGameDisplayLost},
+         platform::kDisplayLostStatus},
     };
     platform::TestPlayListener editor;
     ASSERT_TRUE(editor.Open(platform::EditorEndpoint()));
@@ -550,6 +573,62 @@ TEST_F(GameProgramTest, AGameWhoseDisplayGoesAwayEndsInOrderAndTheEditorHearsThe
         EXPECT_EQ(Reports(editor), (std::vector<uint32_t>{platform::kTestPlayStart, platform::kTestPlayEnd}));
         EXPECT_NE(m_Project.ReadText("Report_Game.txt").find("Error : the connection to the display was lost"),
                   std::string::npos);
+    }
+}
+
+// Started as a player starts it (no --headless, no SDL_VIDEODRIVER) where no
+// display opens, the game does not play on unseen, holding the instance lock:
+// it says why and ends with the start-up's failure. A run asked to go without
+// a display still does.
+TEST_F(GameProgramTest, AGameWithoutTheDisplayItNeedsEndsAtOnceSayingSoAndLeavesTheLockFree)
+{
+    const std::string needs = "the game needs a display (DISPLAY or WAYLAND_DISPLAY) and could not open one";
+    struct Case
+    {
+        const char* m_pWhat;
+        bool m_bDeadServer;         // DISPLAY names a display whose server has gone; else it is unset
+        const char* m_pVideoDriver; // SDL_VIDEODRIVER; null: unset
+        std::vector<std::string> m_Arguments;
+        int m_nCode;
+    };
+    const Case cases[] = {
+        {"DISPLAY unset", false, nullptr, {}, kGameStartFailed},
+        {"no server at DISPLAY", true, nullptr, {}, kGameStartFailed},
+        {"--headless", false, nullptr, {"--headless", "--no-pacing", "--script", Script("until scene 0\n")}, 0},
+        {"SDL_VIDEODRIVER=dummy", false, "dummy", {"--no-pacing", "--script", Script("until scene 0\n")}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        // The server ends at once: its display number is then one where nobody answers.
+        PrivateXServer server;
+        server.Stop(SIGKILL);
+        if (c.m_bDeadServer && !server.IsUp())
+        {
+            continue; // no Xvfb to take a display number from
+        }
+        if (!c.m_bDeadServer)
+        {
+            server.Keep("DISPLAY", std::nullopt);
+        }
+        server.Keep("WAYLAND_DISPLAY", std::nullopt);
+        server.Keep("SDL_VIDEODRIVER", c.m_pVideoDriver ? std::optional<std::string>(c.m_pVideoDriver) : std::nullopt);
+        fs::remove(m_Project.Path() / "Report_Game.txt");
+
+        HelperProcess game(TK_GAME_PROGRAM, c.m_Arguments, true);
+        ASSERT_TRUE(game.WaitFor(20000)) << "still running 20 s after its start";
+        const std::string output = game.ReadAll();
+        EXPECT_EQ(game.Wait(), c.m_nCode) << output;
+        const std::string report = m_Project.ReadText("Report_Game.txt");
+        if (c.m_nCode == 0)
+        {
+            EXPECT_EQ(output.find(needs), std::string::npos) << output;
+            continue;
+        }
+        EXPECT_NE(output.find("[" + platform::ToUtf8("エラー") + "] " + needs + "\n"), std::string::npos) << output;
+        EXPECT_NE(report.find("Error : " + needs + "\r\n"), std::string::npos) << report;
+        HelperProcess next(TK_LINK_HELPER, {"hold", std::string(kGameInstanceName)});
+        EXPECT_EQ(next.ReadLine(), "held");
     }
 }
 
