@@ -299,8 +299,12 @@ TEST_F(GameProgramTest, AStartUpThatFailsSaysWhyInTheReportAndOnTheErrorStream)
         EXPECT_NE(output.find("[" + platform::ToUtf8("エラー") + "] " + platform::ToUtf8(c.m_pReason)),
                   std::string::npos)
             << output;
+        // Once, though the box writes it there too.
         const std::string report = m_Project.ReadText("Report_Game.txt");
-        EXPECT_NE(report.find(std::string("Error : ") + c.m_pReason), std::string::npos) << report;
+        const std::string entry = std::string("Error : ") + c.m_pReason + "\r\n";
+        const size_t at = report.find(entry);
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_EQ(report.find(c.m_pReason, at + entry.size()), std::string::npos) << report;
     }
 }
 
