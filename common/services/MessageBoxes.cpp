@@ -20,6 +20,36 @@ std::string FormatError(const char* format, va_list args)
     return platform::VFormat(format, args);
 }
 
+constexpr std::string_view kErrorCaption = "エラー";
+constexpr std::string_view kErrorPrefix = "Error : ";
+
+// The text of an error box as one entry of the report log: "Error : " before
+// its first line and blanks as wide before each further one, so that a text of
+// several lines reads as one entry. Line breaks at its end are left out, and
+// so is a CR of its own, which would double the log's line end (neither byte
+// is ever part of a double-byte character).
+std::string ErrorReportEntry(std::string_view text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    {
+        text.remove_suffix(1);
+    }
+    std::string entry(kErrorPrefix);
+    for (char c : text)
+    {
+        if (c == '\r')
+        {
+            continue;
+        }
+        entry += c;
+        if (c == '\n')
+        {
+            entry.append(kErrorPrefix.size(), ' ');
+        }
+    }
+    return entry;
+}
+
 } // namespace
 
 void SetFullScreenMessageBox(std::function<int(std::string_view, std::string_view, uint32_t)> show)
@@ -30,6 +60,11 @@ void SetFullScreenMessageBox(std::function<int(std::string_view, std::string_vie
 
 int ShowMessageBox(platform::WindowHandle owner, std::string_view text, std::string_view caption, uint32_t type)
 {
+    if (caption == kErrorCaption)
+    {
+        // Before the box, which a close of the program may end before it is shown.
+        WriteReport("%s", ErrorReportEntry(text).c_str());
+    }
     std::function<int(std::string_view, std::string_view, uint32_t)> fullScreen;
     {
         std::lock_guard lock(g_FullScreenMutex);
@@ -49,7 +84,7 @@ int ShowMessageBoxActive(std::string_view text, std::string_view caption, uint32
 
 void ShowError(std::string_view text)
 {
-    ShowMessageBoxActive(text, "エラー", platform::kMbOk);
+    ShowMessageBoxActive(text, kErrorCaption, platform::kMbOk);
 }
 
 void ShowErrorF(const char* format, ...)

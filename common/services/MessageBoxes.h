@@ -15,6 +15,9 @@
 void SetFullScreenMessageBox(std::function<int(std::string_view text, std::string_view caption, uint32_t type)> show);
 
 // The platform's box with that owner, or the full-screen path while it is set.
+// An error box (captioned "エラー") first writes its whole text to the report
+// log, when that is open, as an "Error : " entry: its callers write it there
+// no more themselves.
 int ShowMessageBox(platform::WindowHandle owner, std::string_view text, std::string_view caption, uint32_t type);
 // The same, owned by the active window.
 int ShowMessageBoxActive(std::string_view text, std::string_view caption, uint32_t type);

@@ -556,7 +556,6 @@ bool DDLoadSurfaces(Surface* table, const int* ids, int count)
         SurfaceErrorName(code);
         if (code != kDDOk && !def.m_nOptional)
         {
-            WriteReport("Error : %s 読み込み失敗！", def.m_pszFile);
             ShowErrorF("%s 読み込み失敗！", def.m_pszFile);
             NoteFailureShown();
             return false;

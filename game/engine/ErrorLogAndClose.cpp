@@ -35,9 +35,8 @@ void WriteErrorLogAndClose(platform::WindowHandle window, const char* format, ..
 
 void ReportGameFailure(std::string_view reason)
 {
-    const std::string text(reason);
-    WriteReport("Error : %s", text.c_str());
-    ShowError(text);
+    // The error box writes its "Error : " line itself.
+    ShowError(reason);
 }
 
 void NoteFailureShown()

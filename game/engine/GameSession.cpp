@@ -87,7 +87,6 @@ bool GameSession::Open(platform::WindowSystem& system, int showState, bool takeI
     WriteErrorLog("D");
     if (!GameWindow.Create(system))
     {
-        WriteReport("Error : ウインドウが生成出来ません！");
         ShowError("ウインドウが生成出来ません！");
         Close();
         return false;

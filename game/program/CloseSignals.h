@@ -1,6 +1,6 @@
 #pragma once
 
-// SIGINT, SIGTERM and SIGHUP (unless ignored from the start) close the game
+// SIGINT, SIGTERM and SIGHUP (each unless ignored from the start) close the game
 // as the close of its window would, at any moment: the program's entry
 // catches them first thing (platform/core/TerminationSignals.h), so that one
 // that comes before this object is kept for it. While it lives, the signals

@@ -17,19 +17,23 @@ std::atomic<int> g_nDescriptor{-1};
 sigset_t g_Previous;
 sigset_t g_Caught;
 
-// The signals a catch takes now. An ignored SIGHUP is left out: a blocked
-// signal waits in the process even while ignored, and the descriptor would
-// hand it over all the same.
+// The signals a catch takes now: each of the three unless it is ignored. One
+// ignored when the program started (a hang-up under nohup, an interrupt in a
+// program that a script started in the background) was meant to be ignored,
+// by this program and by those it starts. It is left out: a blocked signal
+// waits in the process even while ignored, and the descriptor would hand it
+// over all the same.
 sigset_t CurrentTerminationSet()
 {
     sigset_t signals;
     sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    struct sigaction hangUp{};
-    if (::sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler != SIG_IGN)
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
     {
-        sigaddset(&signals, SIGHUP);
+        struct sigaction action{};
+        if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler != SIG_IGN)
+        {
+            sigaddset(&signals, signal);
+        }
     }
     return signals;
 }

@@ -16,6 +16,7 @@
 // last line; the exit status is 0 only when every run passed.
 
 #include "tests/editor/framework/EditorBitmapFiles.h"
+#include "tests/support/SignalDisposition.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -234,8 +235,13 @@ private:
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         std::string program = m_Editor.string();
         char* argv[] = {program.data(), nullptr};
+        // SIGINT is taken even when this program runs in the background of a script.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        SpawnWithDefaultTerminationSignals(attributes);
         pid_t pid = -1;
-        int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, envp.data());
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         if (error != 0)
         {

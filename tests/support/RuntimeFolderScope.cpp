@@ -1,5 +1,7 @@
 #include "RuntimeFolderScope.h"
 
+#include "SignalDisposition.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -78,15 +80,11 @@ HelperProcess::HelperProcess(const std::string& program, const std::vector<std::
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    // A hang-up takes its default action in the program, as when it is started
-    // from a terminal, even when the tests run under nohup.
+    // The termination signals take their default action in the program, even
+    // when the tests run under nohup or in the background of a script.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGHUP);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    SpawnWithDefaultTerminationSignals(attributes);
     pid_t pid = -1;
     if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ) == 0)
     {

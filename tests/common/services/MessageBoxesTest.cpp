@@ -9,12 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 namespace
 {
 
 class MessageBoxesTest : public testing::Test
 {
 protected:
+    // The current folder, where a test's report log is.
+    TempFolder m_Folder;
     platform::ScriptedDialogs m_Dialogs;
 };
 
@@ -37,13 +42,14 @@ TEST_F(MessageBoxesTest, ErrorsGoToTheActiveWindowWithTheirCaption)
     EXPECT_EQ(boxes[1].m_strText, "DDInit失敗");
 }
 
-TEST_F(MessageBoxesTest, ALongTextReachesTheBoxWhole)
+TEST_F(MessageBoxesTest, ALongTextReachesTheBoxAndTheReportLogWhole)
 {
     // A path of 1,100 bytes with a double-byte character across byte 1,023.
     std::string path = "bmp\\" + std::string(1018, 'a') + "ああ";
     path += std::string(1100 - path.size(), 'b');
     ASSERT_EQ(path.size(), 1100u);
     const std::string text = path + " が読み込めません！";
+    ASSERT_EQ(OpenReportLog("Report.txt"), 1);
 
     ShowErrorF("%s が読み込めません！", path.c_str());
     InitErrorLog(1, "EC.txt");
@@ -61,6 +67,71 @@ TEST_F(MessageBoxesTest, ALongTextReachesTheBoxWhole)
     EXPECT_EQ(m_Dialogs.Boxes()[0].m_strText, text);
     EXPECT_EQ(m_Dialogs.Boxes()[1].m_strText, text);
     EXPECT_EQ(fullScreen, std::vector<std::string>{text});
+    const std::string entry = "Error : " + text + "\r\n";
+    EXPECT_EQ(m_Folder.ReadText("Report.txt"), entry + entry + entry);
+}
+
+// Every error box writes its text to the report log, once, as an "Error : "
+// entry whose further lines are indented under the first; other boxes write
+// nothing, and neither does any box once the report log is gone.
+TEST_F(MessageBoxesTest, AnErrorBoxWritesItsTextOnceToAnOpenReportLog)
+{
+    int closes = 0;
+    platform::SetPostCloseHook([&] { ++closes; });
+    struct Case
+    {
+        const char* m_pWhat;
+        std::function<void()> m_Show;
+        std::string m_strLogged; // "": nothing
+    };
+    const Case cases[] = {
+        {"ShowError", [] { ShowError("DDInit失敗"); }, "Error : DDInit失敗\r\n"},
+        {"ShowErrorF of a text with a percent sign and a line break",
+         [] { ShowErrorF("セーブデータ%d が読み込めません！\n%s", 3, "100% full"); },
+         "Error : セーブデータ3 が読み込めません！\r\n        100% full\r\n"},
+        {"a text of CR LF lines that ends in a line break", [] { ShowError("一行目\r\n二行目\r\n"); },
+         "Error : 一行目\r\n        二行目\r\n"},
+        {"ShowDebugErrorF with the error log on",
+         []
+         {
+             InitErrorLog(1, "EC.txt");
+             ShowDebugErrorF("trace %d", 2);
+             InitErrorLog(0, "EC.txt");
+         },
+         "Error : trace 2\r\n"},
+        {"ShowDebugErrorF with the error log off", [] { ShowDebugErrorF("trace %d", 1); }, ""},
+        {"ShowOutOfMemory", [] { ShowOutOfMemory(); }, "Error : メモリが不足しています！\r\n"},
+        {"an error box with an owner of its own",
+         [] { ShowMessageBox(nullptr, "ゲームプログラムが呼び出せません！", "エラー", platform::kMbOk); },
+         "Error : ゲームプログラムが呼び出せません！\r\n"},
+        {"an error box on the full-screen path",
+         []
+         {
+             SetFullScreenMessageBox([](std::string_view, std::string_view, uint32_t) { return 1; });
+             ShowError("x");
+             SetFullScreenMessageBox(nullptr);
+         },
+         "Error : x\r\n"},
+        {"a box of another caption", [] { ShowMessageBox(nullptr, "既に起動しています", "二重起動", platform::kMbOk); },
+         ""},
+        {"the quit question", [] { ConfirmQuit(nullptr); }, ""},
+    };
+    ASSERT_EQ(OpenReportLog("Report.txt"), 1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        const std::string before = m_Folder.ReadText("Report.txt");
+        c.m_Show();
+        EXPECT_EQ(m_Folder.ReadText("Report.txt"), before + c.m_strLogged);
+    }
+
+    std::filesystem::remove("Report.txt");
+    const size_t shown = m_Dialogs.Boxes().size();
+    ShowError("DDInit失敗");
+    EXPECT_EQ(m_Dialogs.Boxes().size(), shown + 1);
+    EXPECT_FALSE(std::filesystem::exists("Report.txt"));
+    platform::SetPostCloseHook(nullptr);
+    EXPECT_EQ(closes, 1);
 }
 
 TEST_F(MessageBoxesTest, ConfirmQuitIsTrueForYesOnly)

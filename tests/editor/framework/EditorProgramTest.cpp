@@ -113,25 +113,45 @@ TEST_F(EditorProgramTest, ASignalAtAnyMomentOfTheStartUpEndsTheEditorWithItsSave
     }
 }
 
-// Started under nohup, the editor goes on through a hang-up; a termination
-// still ends it with its saves.
-TEST_F(EditorProgramTest, AHangUpIgnoredFromTheStartLeavesTheEditorRunning)
+// A signal ignored when the editor started stays ignored: under nohup it goes
+// on through a hang-up, started in the background by a script (which ignores
+// SIGINT) through an interrupt. Another signal still ends it with its saves.
+TEST_F(EditorProgramTest, ASignalIgnoredFromTheStartLeavesTheEditorRunning)
 {
     CopyEditorBitmaps(m_Folder.Path());
-    HelperProcess editor("/usr/bin/env", {"nohup", TK_EDITOR_PROGRAM}, true);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatience);
-    while (!fs::exists(platform::EditorEndpoint()) && editor.IsRunning() && std::chrono::steady_clock::now() < deadline)
+    struct Case
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const char* m_pWhat;
+        std::vector<std::string> m_Start; // the program and its arguments
+        int m_nIgnored;
+        int m_nEnding;
+    };
+    const Case cases[] = {
+        {"under nohup", {"/usr/bin/env", "nohup", TK_EDITOR_PROGRAM}, SIGHUP, SIGTERM},
+        {"with SIGINT ignored", {"/bin/sh", "-c", "trap '' INT; exec \"$0\"", TK_EDITOR_PROGRAM}, SIGINT, SIGTERM},
+        {"with SIGTERM ignored", {"/bin/sh", "-c", "trap '' TERM; exec \"$0\"", TK_EDITOR_PROGRAM}, SIGTERM, SIGINT},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        fs::remove_all("data");
+        HelperProcess editor(c.m_Start[0], {c.m_Start.begin() + 1, c.m_Start.end()}, true);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatience);
+        while (!fs::exists(platform::EditorEndpoint()) && editor.IsRunning() &&
+               std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_TRUE(fs::exists(platform::EditorEndpoint()));
+        editor.Signal(c.m_nIgnored);
+        EXPECT_FALSE(editor.WaitFor(1000)) << "ended by the ignored signal";
+        editor.Signal(c.m_nEnding);
+        ASSERT_TRUE(editor.WaitFor(kPatience));
+        EXPECT_EQ(editor.Wait(), 0);
+        EXPECT_TRUE(fs::exists("data/GValInfo.dat"));
+        EXPECT_TRUE(fs::exists("data/EditConfig.dat"));
+        EXPECT_FALSE(fs::exists(platform::EditorEndpoint()));
     }
-    ASSERT_TRUE(fs::exists(platform::EditorEndpoint()));
-    editor.Signal(SIGHUP);
-    EXPECT_FALSE(editor.WaitFor(1000)) << "ended by the hang-up";
-    editor.Signal(SIGTERM);
-    ASSERT_TRUE(editor.WaitFor(kPatience));
-    EXPECT_EQ(editor.Wait(), 0);
-    EXPECT_TRUE(fs::exists("data/GValInfo.dat"));
-    EXPECT_TRUE(fs::exists("data/EditConfig.dat"));
 }
 
 // Whether the process shows a window on the X server of DISPLAY (xdotool finds it by its process id).

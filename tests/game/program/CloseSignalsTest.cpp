@@ -29,7 +29,7 @@ bool WaitForReceived(const CloseSignals& signals)
 
 TEST(CloseSignalsTest, ASignalFromTheFirstInstantReachesTheWatcherMadeLater)
 {
-    SignalDisposition hangUp(SIGHUP, SIG_DFL);
+    DefaultTerminationSignals defaults;
     ASSERT_TRUE(platform::CatchTerminationSignals());
     for (int number : {SIGTERM, SIGINT, SIGHUP})
     {
@@ -49,11 +49,32 @@ TEST(CloseSignalsTest, ASignalFromTheFirstInstantReachesTheWatcherMadeLater)
     platform::ReleaseTerminationSignals();
 }
 
+// One ignored from the program's start (nohup's hang-up, the interrupt of a
+// program a script started in the background) never closes the game; the
+// others still do.
+TEST(CloseSignalsTest, ASignalIgnoredFromTheStartNeverReachesTheWatcher)
+{
+    for (int ignored : {SIGHUP, SIGINT, SIGTERM})
+    {
+        SCOPED_TRACE(ignored);
+        DefaultTerminationSignals defaults;
+        SignalDisposition ignoring(ignored, SIG_IGN);
+        ASSERT_TRUE(platform::CatchTerminationSignals());
+        CloseSignals signals;
+        ASSERT_EQ(::kill(::getpid(), ignored), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(signals.Received());
+        ASSERT_EQ(::kill(::getpid(), ignored == SIGTERM ? SIGINT : SIGTERM), 0);
+        EXPECT_TRUE(WaitForReceived(signals));
+        signals.Release();
+    }
+}
+
 TEST(CloseSignalsTest, OnceReleasedASignalEndsTheProgramAtOnce)
 {
     // As the program shuts down: the watcher is gone, and a signal that comes
     // then is not left blocked with nothing to read it.
-    SignalDisposition hangUp(SIGHUP, SIG_DFL);
+    DefaultTerminationSignals defaults;
     for (int number : {SIGTERM, SIGINT, SIGHUP})
     {
         SCOPED_TRACE(number);

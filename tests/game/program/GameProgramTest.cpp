@@ -307,8 +307,12 @@ TEST_F(GameProgramTest, AStartUpThatFailsSaysWhyInTheReportAndOnTheErrorStream)
                 << output;
             if (reported)
             {
+                // Once, though the box writes it there too.
                 const std::string report = m_Project.ReadText("Report_Game.txt");
-                EXPECT_NE(report.find(std::string("Error : ") + reason), std::string::npos) << report;
+                const std::string entry = std::string("Error : ") + reason + "\r\n";
+                const size_t at = report.find(entry);
+                ASSERT_NE(at, std::string::npos) << report;
+                EXPECT_EQ(report.find(reason, at + entry.size()), std::string::npos) << report;
             }
         }
     };
@@ -434,6 +438,32 @@ TEST_P(GameProgramSignalTest, TheSignalClosesTheGameAsItsWindowWould)
     game->Signal(GetParam());
     const std::string output = game->ReadAll();
     EXPECT_EQ(game->Wait(), 0) << output;
+    EXPECT_NE(output.find("script passed: the game closed"), std::string::npos) << output;
+}
+
+// Ignored when the game started (a hang-up under nohup, an interrupt in a game
+// that a script started in the background), the signal leaves it running;
+// another closes it as its window's close would.
+TEST_P(GameProgramSignalTest, TheSignalIgnoredFromTheStartLeavesTheGameRunning)
+{
+    const char* name = GetParam() == SIGTERM ? "TERM" : GetParam() == SIGINT ? "INT" : "HUP";
+    const std::string script =
+        Script("until scene 0\nwait " + std::to_string(platform::InputScript::kMaxStepFrames) + "\n");
+    HelperProcess game("/bin/sh",
+                       {"-c", std::string("trap '' ") + name + "; exec \"$0\" \"$@\"", TK_GAME_PROGRAM, "--headless",
+                        "--no-pacing", "--script", script},
+                       true);
+    std::string line;
+    for (int i = 0; i < 20 && line != "frame 0: scene 0 (title)"; ++i)
+    {
+        line = game.ReadLine();
+    }
+    ASSERT_EQ(line, "frame 0: scene 0 (title)");
+    game.Signal(GetParam());
+    EXPECT_FALSE(game.WaitFor(1000)) << "ended by the ignored signal";
+    game.Signal(GetParam() == SIGTERM ? SIGINT : SIGTERM);
+    const std::string output = game.ReadAll();
+    EXPECT_EQ(game.Wait(), 0) << output;
     EXPECT_NE(output.find("script passed: the game closed"), std::string::npos) << output;
 }
 

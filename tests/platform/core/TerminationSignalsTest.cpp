@@ -76,7 +76,7 @@ private:
 // interrupts on its behalf must not keep it.
 TEST(TerminationSignalsTest, ASignalIsTakenWhileTheOnlyOtherThreadIsParked)
 {
-    SignalDisposition hangUp(SIGHUP, SIG_DFL);
+    DefaultTerminationSignals defaults;
     ASSERT_TRUE(platform::CatchTerminationSignals());
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
     {
@@ -106,7 +106,7 @@ TEST(TerminationSignalsTest, ASignalIsTakenWhileTheOnlyOtherThreadIsParked)
 // action all the same; after the release, so does this one's main thread.
 TEST(TerminationSignalsTest, StartedProgramsAndTheReleaseKeepTheDefaultAction)
 {
-    SignalDisposition hangUp(SIGHUP, SIG_DFL);
+    DefaultTerminationSignals defaults;
     TempFolder folder;
     folder.WriteFile("wait.sh", std::string("#!/bin/sh\nexec sleep 30\n"));
     ::chmod("wait.sh", 0700);
@@ -134,32 +134,92 @@ TEST(TerminationSignalsTest, StartedProgramsAndTheReleaseKeepTheDefaultAction)
     }
 }
 
-// A program started under nohup keeps ignoring the hang-up: it is neither
-// blocked nor read off the descriptor (a blocked signal would wait there even
-// while ignored), and the other two are caught as ever.
-TEST(TerminationSignalsTest, AHangUpIgnoredBeforeTheCatchStaysIgnored)
+// A set of the process's signals as /proc tells it ("SigIgn", "SigBlk").
+uint64_t ProcessSignals(int pid, const std::string& field)
 {
-    SignalDisposition hangUp(SIGHUP, SIG_IGN);
-    ASSERT_TRUE(platform::CatchTerminationSignals());
-    const sigset_t caught = platform::TerminationSignalSet();
-    EXPECT_FALSE(sigismember(&caught, SIGHUP));
-    EXPECT_TRUE(sigismember(&caught, SIGTERM));
-    EXPECT_TRUE(sigismember(&caught, SIGINT));
-    sigset_t mask;
-    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
-    EXPECT_FALSE(sigismember(&mask, SIGHUP));
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+    {
+        if (line.rfind(field + ":", 0) == 0)
+        {
+            return std::stoull(line.substr(field.size() + 1), nullptr, 16);
+        }
+    }
+    ADD_FAILURE() << "no " << field << " for " << pid;
+    return 0;
+}
 
-    ::kill(::getpid(), SIGHUP);
-    EXPECT_FALSE(BecomesReadable(platform::TerminationDescriptor(), 200));
-    EXPECT_FALSE(platform::TakeTerminationSignals());
-    sigset_t pending;
-    sigpending(&pending);
-    EXPECT_FALSE(sigismember(&pending, SIGHUP));
+bool Has(uint64_t signals, int signal)
+{
+    return (signals >> (signal - 1) & 1) != 0;
+}
 
-    ::kill(::getpid(), SIGTERM);
-    EXPECT_TRUE(BecomesReadable(platform::TerminationDescriptor(), 10000));
-    EXPECT_TRUE(platform::TakeTerminationSignals());
-    platform::ReleaseTerminationSignals();
+// A signal ignored when the program started (a hang-up under nohup, an
+// interrupt in a program that a script started in the background) stays
+// ignored: it is neither blocked nor read off the descriptor (a blocked signal
+// would wait there even while ignored), a program started meanwhile ignores it
+// too, and the other two are caught as ever.
+TEST(TerminationSignalsTest, ASignalIgnoredBeforeTheCatchStaysIgnored)
+{
+    TempFolder folder;
+    folder.WriteFile("wait.sh", std::string("#!/bin/sh\nexec sleep 30\n"));
+    ::chmod("wait.sh", 0700);
+    for (int ignored : {SIGHUP, SIGINT, SIGTERM})
+    {
+        SCOPED_TRACE(ignored);
+        DefaultTerminationSignals defaults;
+        SignalDisposition ignoring(ignored, SIG_IGN);
+        ASSERT_TRUE(platform::CatchTerminationSignals());
+        const sigset_t caught = platform::TerminationSignalSet();
+        sigset_t mask;
+        pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        {
+            EXPECT_EQ(sigismember(&caught, signal) == 1, signal != ignored) << signal;
+        }
+        EXPECT_FALSE(sigismember(&mask, ignored));
+
+        ::kill(::getpid(), ignored);
+        EXPECT_FALSE(BecomesReadable(platform::TerminationDescriptor(), 200));
+        EXPECT_FALSE(platform::TakeTerminationSignals());
+        sigset_t pending;
+        sigpending(&pending);
+        EXPECT_FALSE(sigismember(&pending, ignored));
+
+        platform::ChildProcess program;
+        ASSERT_TRUE(program.Start((folder.Path() / "wait.sh").string(), {}));
+        const uint64_t programIgnores = ProcessSignals(program.Id(), "SigIgn");
+        const uint64_t programBlocks = ProcessSignals(program.Id(), "SigBlk");
+        ::kill(program.Id(), SIGKILL);
+        for (int i = 0; i < 10000 && !program.Reap(nullptr); ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        {
+            EXPECT_EQ(Has(programIgnores, signal), signal == ignored) << "the started program, " << signal;
+            EXPECT_FALSE(Has(programBlocks, signal)) << "the started program, " << signal;
+        }
+
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        {
+            if (signal != ignored)
+            {
+                ::kill(::getpid(), signal);
+                EXPECT_TRUE(BecomesReadable(platform::TerminationDescriptor(), 10000)) << signal;
+                EXPECT_TRUE(platform::TakeTerminationSignals()) << signal;
+            }
+        }
+        platform::ReleaseTerminationSignals();
+        pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        {
+            EXPECT_FALSE(sigismember(&mask, signal)) << "released, " << signal;
+        }
+        struct sigaction action{};
+        ::sigaction(ignored, nullptr, &action);
+        EXPECT_EQ(action.sa_handler, SIG_IGN);
+    }
 }
 
 } // namespace

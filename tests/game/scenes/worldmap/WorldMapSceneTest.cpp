@@ -279,13 +279,25 @@ TEST_F(WorldMapSceneTest, WithoutALeaderTheStageIsRefusedAndTheMessageStaysUntil
 
 TEST_F(WorldMapSceneTest, AStageFileThatCannotBeReadIsNamedAndEnteringItStepsBack)
 {
-    PlaceEvent(2, 1, {Page(kWorldPageStage, 4, "Lost.stg")});
+    // A name far longer than the box can show, with a double-byte character
+    // across byte 1,023 of the text.
+    const std::string file = "data\\stg\\" + std::string(996, 'a') + "あいう.stg";
+    const std::string text = "ステージファイル " + file + " が読み込めません！";
+    ASSERT_EQ(text.substr(1022, 2), "あ");
+    ASSERT_EQ(OpenReportLog("Report_Game.txt"), 1);
+    PlaceEvent(2, 1, {Page(kWorldPageStage, 4, file.c_str())});
     Stage.m_strName = "まえ";
     Enter();
     Press(platform::kVkRight);
     ASSERT_EQ(WorldState(), WorldMapScene::kStateStageDialog);
     ASSERT_EQ(m_Dialogs.Boxes().size(), 1u);
-    EXPECT_EQ(m_Dialogs.Boxes()[0].m_strText, "ステージファイル Lost.stg が読み込めません！");
+    EXPECT_EQ(m_Dialogs.Boxes()[0].m_strText, text);
+    // Whole in the report, once.
+    const std::string report = m_Folder.ReadText("Report_Game.txt");
+    const std::string entry = "Error : " + text + "\r\n";
+    const size_t at = report.find(entry);
+    ASSERT_NE(at, std::string::npos) << report;
+    EXPECT_EQ(report.find(text, at + entry.size()), std::string::npos) << report;
     EXPECT_EQ(Stage.m_strName, "まえ");
 
     Press('Z'); // "このステージにいどむ" acts as "やっぱりやめる"
