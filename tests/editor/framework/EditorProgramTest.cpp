@@ -352,4 +352,50 @@ TEST_F(EditorProgramTest, ASignalsEndThatCannotWriteTheFilesNamesThemAndEndsWith
     }
 }
 
+// Started without a display it can open, the editor says so in one line and
+// ends with 1 (not by a signal), having written nothing. A platform chosen
+// explicitly is no different when it cannot open one either.
+TEST_F(EditorProgramTest, WithoutADisplayTheEditorSaysSoInOneLineAndEndsWithOne)
+{
+    CopyEditorBitmaps(m_Folder.Path());
+    EnvironmentScope wayland("WAYLAND_DISPLAY", nullptr);
+    // A display number just left by its server (Xvfb's own pick).
+    PrivateXServer gone;
+    const std::string goneDisplay = gone.Display();
+    gone.Stop(SIGKILL);
+    struct Row
+    {
+        const char* m_pszCase;
+        std::string m_strDisplay; // empty: unset
+        const char* m_pszPlatform;
+        std::string m_strSaid; // after "could not open one"
+    };
+    const Row rows[] = {
+        {"no DISPLAY", "", nullptr, ": neither is set"},
+        {"a DISPLAY without a server", goneDisplay, nullptr, " (DISPLAY=" + goneDisplay + ")"},
+        {"xcb chosen, no DISPLAY", "", "xcb", ": neither is set, QT_QPA_PLATFORM=xcb"},
+    };
+    for (const Row& row : rows)
+    {
+        if (row.m_strDisplay.empty() && row.m_strSaid[0] == ' ')
+        {
+            continue; // Xvfb is not installed: no display number to name
+        }
+        EnvironmentScope display("DISPLAY", row.m_strDisplay.empty() ? nullptr : row.m_strDisplay.c_str());
+        EnvironmentScope platform("QT_QPA_PLATFORM", row.m_pszPlatform);
+        HelperProcess editor(TK_EDITOR_PROGRAM, {}, true);
+        const std::string output = editor.ReadAll();
+        EXPECT_EQ(editor.Wait(), 1) << row.m_pszCase << "\n" << output;
+        EXPECT_EQ(output, "tarnwick-editor: needs a display (DISPLAY or WAYLAND_DISPLAY) and could not open one" +
+                              row.m_strSaid + "\n")
+            << row.m_pszCase;
+        std::string written;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_Folder.Path()))
+        {
+            written += entry.path().filename() == "bmp" ? "" : entry.path().filename().string() + " ";
+        }
+        EXPECT_EQ(written, "") << row.m_pszCase;
+    }
+}
+
 } // namespace
