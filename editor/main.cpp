@@ -2,12 +2,15 @@
 //
 // TARNWICK_BOXES=stderr writes the message boxes to the standard error stream
 // and answers them as if closed, for runs without a person (the tests).
+// Started without a display it can open, it says so on the standard error
+// stream and ends with 1.
 
 #include "common/project/GameProgram.h"
 #include "editor/framework/EditorProgram.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/TerminationSignals.h"
+#include "platform/qt/QtApplicationStart.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtTranslations.h"
 #include "platform/qt/QtWindowSystem.h"
@@ -30,7 +33,9 @@ int main(int argc, char** argv)
     platform::CatchTerminationSignals();
     // The synthesizer's SoundFont is read while the editor starts.
     std::unique_ptr<platform::SoundFontLoad> soundFont = platform::AudioSystem::StartSoundFont();
-    QApplication application(argc, argv);
+    // Without a display it can open, the editor ends here with 1 and one line
+    // on the standard error stream, before it has written anything.
+    std::unique_ptr<QApplication> application = platform::StartQtApplication(argc, argv, "tarnwick-editor");
     platform::InstallQtTranslations();
     // Qt took the C library's locale from the environment; numbers keep the '.' decimal point.
     std::setlocale(LC_NUMERIC, "C");

@@ -204,10 +204,20 @@ void KeepDamagedFiles(std::vector<ProjectFileStatus>& files)
     }
 }
 
-bool SaveShutDownData()
+bool SaveShutDownData(std::vector<FileSaveError>* errors)
 {
-    bool config = SaveRecordFile(EditConfig, DataFilePaths[kPathEditConfig]) == 1;
-    bool variables = SaveTableFile(GValInfo, DataFilePaths[kPathGValInfo]) == 1;
+    std::string configError;
+    std::string variablesError;
+    const bool config = SaveRecordFile(EditConfig, DataFilePaths[kPathEditConfig], &configError) == 1;
+    const bool variables = SaveTableFile(GValInfo, DataFilePaths[kPathGValInfo], &variablesError) == 1;
+    if (errors && !config)
+    {
+        errors->push_back({DataFilePaths[kPathEditConfig], configError});
+    }
+    if (errors && !variables)
+    {
+        errors->push_back({DataFilePaths[kPathGValInfo], variablesError});
+    }
     return config && variables;
 }
 

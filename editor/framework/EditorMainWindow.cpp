@@ -2,6 +2,7 @@
 
 #include "common/data/ProjectData.h"
 #include "common/services/MessageBoxes.h"
+#include "editor/framework/EditorStartup.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "platform/core/ByteOrder.h"
@@ -70,7 +71,8 @@ intptr_t EditorMainWindow::WindowProc(platform::WindowHandle window, uint32_t me
     case platform::kWmRButtonDown:
         return 0;
     case platform::kWmClose:
-        if (ConfirmQuit(window))
+        // The two files are written as the author confirms, before any window goes.
+        if (ConfirmEditorClose(window))
         {
             platform::SystemOfWindow(window)->DestroyWindow(window);
         }

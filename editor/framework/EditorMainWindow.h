@@ -5,8 +5,11 @@
 // in, ends the editor, and is the window the game's test-play reports reach.
 //
 // - Closing it (Esc while it has the focus, a close request from the view or
-//   from a failure) asks "終了しますか？"; only Yes ends the editor. A
-//   termination signal ends it without asking.
+//   from a failure) asks "終了しますか？"; only Yes ends the editor, and the
+//   editor's two files are written then, while every window is still up: when
+//   one cannot be, the author is asked whether to end without it, and No keeps
+//   the editor as it was (SaveEditorFilesOnClose). A termination signal ends it
+//   without asking.
 // - When the editor is activated, the view (or the world-map editor window
 //   the view holds open, while that is in front) that hid itself when
 //   minimised is shown again with its palettes.

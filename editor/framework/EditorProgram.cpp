@@ -5,13 +5,17 @@
 #include "common/window/EditorApp.h"
 #include "common/window/WindowBase.h"
 #include "editor/framework/EditorMainWindow.h"
+#include "platform/core/Cp932.h"
 #include "platform/core/DescriptorWatch.h"
 #include "platform/core/ExitDuringRun.h"
 #include "platform/core/Files.h"
+#include "platform/core/Format.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/core/TerminationSignals.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace
@@ -55,6 +59,12 @@ private:
     platform::DescriptorWatch m_Watch;
 };
 
+// The system's text for an error number (CP932); empty for none.
+std::string SystemErrorText(int error)
+{
+    return error == 0 ? std::string() : platform::FromUtf8(std::strerror(error));
+}
+
 } // namespace
 
 void ChooseWorkingFolder(std::string_view developmentFolder)
@@ -95,9 +105,16 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
     TerminationWatch termination(options.m_DismissNativeBoxes);
     ChooseWorkingFolder(options.m_strDevelopmentFolder);
     InitErrorLog(0, "EC_Editor.txt");
-    if (!OpenReportLog("Report_Editor.txt"))
+    if (!OpenReportLog(kEditorReportLog))
     {
-        return 0;
+        // Nowhere to write it down (a project folder that cannot be written):
+        // the author is told why, in a box and on the standard error stream;
+        // the failed creation left its reason in errno.
+        const std::string reason = SystemErrorText(errno);
+        const std::string text = platform::Format("%s を作成できません！", kEditorReportLog);
+        WriteEditorError(reason.empty() ? text : text + " " + reason);
+        ShowError(reason.empty() ? text : text + "\n" + reason);
+        return 1;
     }
     WriteReport("App : ver %s", kEditorVersion);
     WriteSystemReport();
@@ -127,13 +144,17 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
     // when its display goes away) still writes the two files and ends the
     // editor at once with its status, instead of destroying the static
     // objects under the threads still running.
-    platform::ExitDuringRun exitDuringRun(&SaveEditorFiles);
+    platform::ExitDuringRun exitDuringRun([] {
+        WriteReport("Error : the connection to the display was lost");
+        SaveEditorFilesAtEnd();
+    });
     if (termination.Requested())
     {
         platform::PostWindowMessage(MainWindow.Handle(), kWmTerminate, 0, 0);
     }
     const int code = RunEditorLoop(*platform.m_pWindows);
-    EditorShutdown();
+    // Files that were not written end it with a failure, however it was ended.
+    const bool written = EditorShutdown();
     instance.Release();
-    return code;
+    return code == 0 && !written ? 1 : code;
 }

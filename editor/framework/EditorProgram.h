@@ -8,14 +8,20 @@
 //    where it was started, which is the project folder.
 // 2. The logs: no error log ("EC_Editor.txt" is never written); the report
 //    log "Report_Editor.txt" with "App : ver 276" and the system report. A
-//    report log that cannot be made ends the editor with 0.
+//    report log that cannot be made (a project folder that cannot be written)
+//    ends the editor with 1, after "Report_Editor.txt を作成できません！" and
+//    the system's reason in a box and on the standard error stream.
 // 3. One editor per user: a second one shows "既に起動しています" /
 //    "二重起動" and ends with 0, the first going on untouched.
 // 4. Start-up, the message loop, shut-down; the result is the loop's quit
-//    code (0 once the main window is gone). From the end of the start-up on,
-//    an exit() from inside a library (Qt's when the display is lost) writes
-//    the shut-down's two files and ends the editor at once with exit's
-//    status (platform/core/ExitDuringRun.h).
+//    code (0 once the main window is gone), or 1 when the editor's two files
+//    were not written (the author ended without them, or a signal's end could
+//    not write them: each named with its reason on the standard error stream
+//    and in the report log). From the end of the start-up on, an exit() from
+//    inside a library (Qt's when the display is lost) writes "Error : the
+//    connection to the display was lost" to the report log and the two files
+//    as a signal's end would, and ends the editor at once with exit's status
+//    (platform/core/ExitDuringRun.h).
 //
 // The loop hands every message to EditorApp::PreTranslateMessage first, and
 // runs the idle step whenever the queue is empty while the editor is the
@@ -38,6 +44,8 @@
 
 // The version the editor writes into its report log.
 inline constexpr const char* kEditorVersion = "276";
+// The editor's report log, in the project folder.
+inline constexpr const char* kEditorReportLog = "Report_Editor.txt";
 // The name of the editor's single-instance lock.
 inline constexpr std::string_view kEditorInstanceName = "エディター";
 

@@ -10,10 +10,12 @@
 #include "editor/framework/EditorMainWindow.h"
 #include "editor/framework/KeyboardHook.h"
 #include "editor/stage/StageEditState.h"
+#include "platform/core/Cp932.h"
 #include "platform/core/FatalHooks.h"
 #include "platform/core/Files.h"
 #include "platform/text/FreeTypeRasterizer.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,41 @@ void ReportDamagedFiles(std::vector<ProjectFileStatus> files)
                    "読み込みエラー", platform::kMbOk | platform::kMbIconWarning);
 }
 
+// What became of the editor's two files in this run.
+enum class EditorFiles
+{
+    Unsaved,    // not written yet: the end writes them
+    Written,    // by the author's close or by the end
+    NotWritten, // the author ended without them, or the end could not write them
+};
+EditorFiles g_EditorFiles = EditorFiles::Unsaved;
+
+// "data\GValInfo.dat を保存できませんでした！", the separator and the reason.
+std::string UnsavedFileText(const FileSaveError& file, const char* separator)
+{
+    std::string text = file.m_strPath + " を保存できませんでした！";
+    if (!file.m_strReason.empty())
+    {
+        text += separator + file.m_strReason;
+    }
+    return text;
+}
+
+// The two files, into the data folder (made when missing); each one not
+// written is named with its reason in the report log. Those not written.
+std::vector<FileSaveError> SaveEditorFiles()
+{
+    // The editor's own files go into the project's data folder, made when it is missing.
+    platform::CreateFolders("data");
+    std::vector<FileSaveError> errors;
+    SaveShutDownData(&errors);
+    for (const FileSaveError& file : errors)
+    {
+        WriteReport("Error : %s", UnsavedFileText(file, " ").c_str());
+    }
+    return errors;
+}
+
 // Failures of the shared code end the editor through its main window.
 void InstallCloseHooks()
 {
@@ -124,6 +161,7 @@ void InstallCloseHooks()
 
 bool EditorStartup(const EditorPlatform& platform)
 {
+    g_EditorFiles = EditorFiles::Unsaved;
     CurrentVersion = kDataFormatVersion;
     InstallText();
     LoadPalettes();
@@ -154,16 +192,62 @@ bool EditorStartup(const EditorPlatform& platform)
     return true;
 }
 
-void SaveEditorFiles()
+bool SaveEditorFilesOnClose(platform::WindowHandle owner)
 {
-    // The editor's own files go into the project's data folder, made when it is missing.
-    platform::CreateFolders("data");
-    SaveShutDownData();
+    if (g_EditorFiles != EditorFiles::Unsaved)
+    {
+        return true;
+    }
+    const std::vector<FileSaveError> errors = SaveEditorFiles();
+    if (errors.empty())
+    {
+        g_EditorFiles = EditorFiles::Written;
+        return true;
+    }
+    std::string text = "終了時の保存に失敗しました。\n";
+    for (const FileSaveError& file : errors)
+    {
+        text += "\n" + UnsavedFileText(file, "\n") + "\n";
+    }
+    text += "\n保存せずに終了しますか？\n"
+            "「いいえ」で編集に戻ります。書き込めるようにしてから閉じると、もう一度保存します。";
+    if (ShowMessageBox(owner, text, "終了確認", platform::kMbYesNo | platform::kMbIconWarning) != platform::kIdYes)
+    {
+        return false;
+    }
+    WriteReport("Error : the author ended the editor without them");
+    g_EditorFiles = EditorFiles::NotWritten;
+    return true;
 }
 
-void EditorShutdown()
+bool ConfirmEditorClose(platform::WindowHandle owner)
 {
-    SaveEditorFiles();
+    return ConfirmQuit(owner) && SaveEditorFilesOnClose(owner);
+}
+
+bool SaveEditorFilesAtEnd()
+{
+    if (g_EditorFiles == EditorFiles::Unsaved)
+    {
+        const std::vector<FileSaveError> errors = SaveEditorFiles();
+        for (const FileSaveError& file : errors)
+        {
+            WriteEditorError(UnsavedFileText(file, " "));
+        }
+        g_EditorFiles = errors.empty() ? EditorFiles::Written : EditorFiles::NotWritten;
+    }
+    return g_EditorFiles == EditorFiles::Written;
+}
+
+void WriteEditorError(std::string_view text)
+{
+    std::fprintf(stderr, "tarnwick-editor: %s\n", platform::ToUtf8(text).c_str());
+    std::fflush(stderr);
+}
+
+bool EditorShutdown()
+{
+    const bool written = SaveEditorFilesAtEnd();
     DS_Release();
     ReleaseSound();
     KeyboardHook::UninstallAll();
@@ -174,4 +258,5 @@ void EditorShutdown()
     TestPlayRunning = 0;
     platform::SetDestroyMainWindowHook(nullptr);
     platform::SetPostCloseHook(nullptr);
+    return written;
 }

@@ -13,16 +13,22 @@
 // the test-play link, the view and its map-chip palette. Only a main window
 // that cannot be made stops it ("メモリが不足しています！").
 //
-// Shut-down writes "data\EditConfig.dat" and "data\GValInfo.dat" (making the
-// data folder when the project has none), releases the sounds and the music
-// and removes the keyboard hook; then it lets go of the main window and the
-// view, so that a later start-up in the same process begins afresh.
+// The editor's two files, "data\EditConfig.dat" and "data\GValInfo.dat"
+// (written into the data folder, made when the project has none), are written
+// once per run: when the author's close is confirmed, while every window is
+// still up (SaveEditorFilesOnClose), or else at the end. Shut-down writes them
+// unless the close did, releases the sounds and the music and removes the
+// keyboard hook; then it lets go of the main window and the view, so that a
+// later start-up in the same process begins afresh.
 
 #include "common/graphics/Palette.h"
+#include "common/project/ProjectFiles.h"
 #include "common/sound/MciPlayer.h"
 #include "common/sound/MidiStreamDevice.h"
 #include "common/sound/OggPlayer.h"
 #include "platform/window/WindowSystem.h"
+
+#include <string_view>
 
 // What the editor runs on: the window system, and the sound devices (null: silent).
 struct EditorPlatform
@@ -44,8 +50,27 @@ extern MciPlayer EditorSounds;
 // True when the main window and the view were made. When it fails, nothing
 // is saved; the sounds and the music are released.
 bool EditorStartup(const EditorPlatform& platform);
-void EditorShutdown();
-// The shut-down's saves alone: the settings and the variable names, into the
-// data folder (made when missing). They touch no window, so they can run
-// when the window system is gone.
-void SaveEditorFiles();
+// True when the two files were written, at the author's close or now; false
+// when they were not (the author ended without them, or they cannot be
+// written now: SaveEditorFilesAtEnd).
+bool EditorShutdown();
+
+// The author's close, once confirmed: the two files are written now. When one
+// cannot be, a box names each with its reason and asks whether to end without
+// them (each such file is named in the report log too, whoever writes it). True: the editor may end (written, or given up by the author); false
+// (No): it goes on with everything as it was, and the next close tries again.
+bool SaveEditorFilesOnClose(platform::WindowHandle owner);
+// The author's close of the editor (the stage editor's close box, Esc, a close
+// request): "終了しますか？" owned by the window, and on Yes the two files
+// (SaveEditorFilesOnClose). True: the editor may end.
+bool ConfirmEditorClose(platform::WindowHandle owner);
+// The end without anyone to ask (a termination signal, a failure, a lost
+// display): the two files, unless the author's close has dealt with them; each
+// one not written is named with its reason on the standard error stream. They
+// touch no window, so they can be written when the window system is gone. True
+// when they were written (now or at the close).
+bool SaveEditorFilesAtEnd();
+
+// One line of the editor's own on the standard error stream: the program's
+// name and the text (CP932, written as UTF-8).
+void WriteEditorError(std::string_view text);

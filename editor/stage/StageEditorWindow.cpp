@@ -157,7 +157,9 @@ intptr_t StageEditorWindow::WindowProc(platform::WindowHandle window, uint32_t m
         handled = 1;
         break;
     case platform::kWmClose:
-        if (ConfirmQuit(MainWindow.Handle()))
+        // The editor's two files are written as the author confirms, before any
+        // window goes: one that cannot be written is asked about, and No keeps it all.
+        if (ConfirmEditorClose(MainWindow.Handle()))
         {
             Close(0);
             if (platform::WindowSystem* system = platform::SystemOfWindow(MainWindow.Handle()))

@@ -8,7 +8,10 @@
 #include "tests/editor/framework/DialogTestSupport.h"
 #include "tests/editor/framework/EditorTestSupport.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -144,6 +147,118 @@ TEST_F(MainWindowTest, ClosingAsksAndOnlyYesEndsTheEditor)
         TakeQuit();
         Stop();
     }
+}
+
+// Puts a folder where each of the editor's two files goes: neither can then
+// be written, as root too ("Is a directory"). Gone again, both can.
+void BlockEditorFiles(bool blocked)
+{
+    for (const char* name : {"data/EditConfig.dat", "data/GValInfo.dat"})
+    {
+        fs::remove_all(name);
+        if (blocked)
+        {
+            fs::create_directories(fs::path(name) / "in the way");
+        }
+    }
+}
+
+// A close confirmed by the author (the stage editor's close box, Esc or a
+// close request to the main window) writes the two files at once, while the
+// windows are up. Where they cannot be written, a box names each with its
+// reason and asks whether to end without them: No keeps the editor as it was
+// and the next close tries again; Yes ends it, and the end knows the files
+// were lost.
+TEST_F(MainWindowTest, AConfirmedCloseWhoseFilesCannotBeWrittenAsksWhetherToEndWithoutThem)
+{
+    ASSERT_TRUE(Start());
+    platform::WindowHandle main = MainWindow.Handle();
+    const std::size_t boxes = m_Boxes.Boxes().size(); // of the start-up
+    GValInfo.At(7).m_str = "鍵の数";                  // a name given in this session
+    BlockEditorFiles(true);
+    // The stage editor's close box.
+    m_Boxes.AnswerBoxes({platform::kIdYes, platform::kIdNo});
+    platform::PostWindowMessage(CurrentView->ViewWindow(), platform::kWmClose, 0, 0);
+    m_System.PumpMessages();
+    ASSERT_EQ(m_Boxes.Boxes().size(), boxes + 2);
+    const platform::ScriptedDialogs::Box box = m_Boxes.Boxes().back();
+    EXPECT_EQ(box.m_strCaption, "終了確認");
+    EXPECT_EQ(box.m_nType, platform::kMbYesNo | platform::kMbIconWarning);
+    EXPECT_EQ(box.m_hOwner, main);
+    for (const char* name : {"data\\EditConfig.dat", "data\\GValInfo.dat"})
+    {
+        const std::string named = std::string(name) + " を保存できませんでした！\n";
+        const std::size_t at = box.m_strText.find(named);
+        ASSERT_NE(at, std::string::npos) << box.m_strText;
+        EXPECT_NE(box.m_strText.find(std::strerror(EISDIR), at + named.size()), std::string::npos) << box.m_strText;
+    }
+    EXPECT_NE(box.m_strText.find("保存せずに終了しますか？"), std::string::npos) << box.m_strText;
+    EXPECT_NE(m_Folder.ReadText("Report.txt").find("Error : data\\GValInfo.dat を保存できませんでした！"),
+              std::string::npos);
+    // No: everything stays.
+    EXPECT_TRUE(m_System.IsWindow(main));
+    EXPECT_FALSE(m_System.QuitPending());
+    EXPECT_TRUE(m_System.IsWindow(CurrentView->ViewWindow()));
+
+    // Room made, the next close (Esc, a close request) writes both, and the end does not write them again.
+    BlockEditorFiles(false);
+    m_Boxes.AnswerBoxes({platform::kIdYes});
+    platform::PostWindowMessage(main, platform::kWmClose, 0, 0);
+    m_System.PumpMessages();
+    EXPECT_EQ(m_Boxes.Boxes().size(), boxes + 3);
+    EXPECT_FALSE(m_System.IsWindow(main));
+    ASSERT_TRUE(fs::exists("data/EditConfig.dat"));
+    fs::remove("data/EditConfig.dat");
+    TakeQuit();
+    EXPECT_TRUE(EditorShutdown());
+    m_bStarted = false;
+    EXPECT_FALSE(fs::exists("data/EditConfig.dat"));
+    CheckedVector<StringRecord> names;
+    ASSERT_EQ(LoadTableFile(names, "data\\GValInfo.dat", 0), 1);
+    EXPECT_EQ(names.At(7).m_str, "鍵の数");
+
+    // Yes: the editor ends without them, and its end reports the loss.
+    ASSERT_TRUE(Start());
+    main = MainWindow.Handle();
+    BlockEditorFiles(true);
+    m_Boxes.AnswerBoxes({platform::kIdYes, platform::kIdYes});
+    const std::size_t boxesBefore = m_Boxes.Boxes().size();
+    platform::PostWindowMessage(main, platform::kWmClose, 0, 0);
+    m_System.PumpMessages();
+    EXPECT_EQ(m_Boxes.Boxes().size(), boxesBefore + 2);
+    EXPECT_FALSE(m_System.IsWindow(main));
+    TakeQuit();
+    BlockEditorFiles(false);
+    EXPECT_FALSE(EditorShutdown());
+    m_bStarted = false;
+    EXPECT_FALSE(fs::exists("data/GValInfo.dat")) << "written after the author gave it up";
+}
+
+// Ended by a termination signal, nobody is asked: each file that cannot be
+// written is named with its reason on the standard error stream and in the
+// report log, and the end tells of the loss.
+TEST_F(MainWindowTest, AnEndWithoutAnyoneToAskNamesEachFileItCouldNotWrite)
+{
+    ASSERT_TRUE(Start());
+    const std::size_t boxes = m_Boxes.Boxes().size(); // of the start-up
+    BlockEditorFiles(true);
+    platform::PostWindowMessage(MainWindow.Handle(), kWmTerminate, 0, 0);
+    m_System.PumpMessages();
+    TakeQuit();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(EditorShutdown());
+    const std::string errors = testing::internal::GetCapturedStderr();
+    m_bStarted = false;
+    EXPECT_EQ(m_Boxes.Boxes().size(), boxes);
+    const std::string report = m_Folder.ReadText("Report.txt");
+    for (const char* name : {"data\\EditConfig.dat", "data\\GValInfo.dat"})
+    {
+        const std::string line = std::string(name) + " を保存できませんでした！ ";
+        EXPECT_NE(errors.find(platform::ToUtf8("tarnwick-editor: " + line)), std::string::npos) << errors;
+        EXPECT_NE(report.find("Error : " + line), std::string::npos) << report;
+    }
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
+    EXPECT_NE(errors.find(std::strerror(EISDIR)), std::string::npos) << errors;
 }
 
 TEST_F(MainWindowTest, ActivationShowsAgainTheWindowInFrontThatHidItself)

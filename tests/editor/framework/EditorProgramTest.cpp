@@ -7,11 +7,16 @@
 #include "tests/editor/framework/EditorTestSupport.h"
 
 #include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace
 {
@@ -214,6 +219,8 @@ TEST_F(EditorProgramTest, ALostDisplayEndsTheEditorWithItsSavesAndWithoutACrash)
     EXPECT_NE(code, 0) << output;
     EXPECT_EQ(HexBytes(m_Folder.ReadFile("data/GValInfo.dat")), HexBytes(EmptyVariableNamesFile()));
     EXPECT_TRUE(fs::exists("data/EditConfig.dat"));
+    const std::string report = m_Folder.ReadText("Report_Editor.txt");
+    EXPECT_NE(report.find("Error : the connection to the display was lost\r\n"), std::string::npos) << report;
 }
 
 TEST_F(EditorProgramTest, ASecondCopyShowsItsBoxAndEndsWhileTheFirstGoesOn)
@@ -235,6 +242,180 @@ TEST_F(EditorProgramTest, ASecondCopyShowsItsBoxAndEndsWhileTheFirstGoesOn)
     first->Signal(SIGTERM);
     ASSERT_TRUE(first->WaitFor(kPatience));
     EXPECT_EQ(first->Wait(), 0);
+}
+
+// Sets a variable of the environment (null: removes it) until the object goes.
+class EnvironmentScope
+{
+public:
+    EnvironmentScope(const char* name, const char* value) : m_strName(name)
+    {
+        if (const char* before = std::getenv(name))
+        {
+            m_Before = before;
+        }
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~EnvironmentScope() { m_Before ? setenv(m_strName.c_str(), m_Before->c_str(), 1) : unsetenv(m_strName.c_str()); }
+    EnvironmentScope(const EnvironmentScope&) = delete;
+    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
+
+private:
+    std::string m_strName;
+    std::optional<std::string> m_Before;
+};
+
+// How a program of the test ends, when the superuser runs the tests: without
+// its right to write anywhere (setpriv takes it away), so that a folder without
+// write permission stops it as it stops anyone else. Empty when that cannot be
+// done here.
+std::vector<std::string> WithoutRootsWrites(const std::string& program)
+{
+    if (::geteuid() != 0)
+    {
+        return {program};
+    }
+    const char* kSetpriv = "/usr/bin/setpriv";
+    const std::string dropRights = "--bounding-set=-dac_override,-dac_read_search,-fowner";
+    fs::create_directories("probe");
+    fs::permissions("probe", fs::perms::owner_read | fs::perms::owner_exec);
+    HelperProcess probe(kSetpriv, {dropRights, "--", "/bin/sh", "-c",
+                                   "exec 2>/dev/null; if echo > probe/file; then exit 0; fi; exit 7"});
+    const bool dropped = probe.Started() && probe.Wait() == 7;
+    fs::permissions("probe", fs::perms::owner_all);
+    fs::remove_all("probe");
+    return dropped ? std::vector<std::string>{kSetpriv, dropRights, "--", program} : std::vector<std::string>{};
+}
+
+// A project folder the editor cannot write its report log into: it names the
+// log and the system's reason in a box (here on the standard error stream) and
+// on the standard error stream, writes nothing, and ends with 1.
+TEST_F(EditorProgramTest, AReportLogThatCannotBeMadeIsNamedWithTheReasonAndEndsTheEditorWithOne)
+{
+    // The reasons in the system's own words, as the test reads them.
+    EnvironmentScope language("LC_ALL", "C");
+    CopyEditorBitmaps(m_Folder.Path());
+    struct Row
+    {
+        const char* m_pszCase;
+        bool m_bReadOnlyFolder; // else a folder named Report_Editor.txt is in the way
+        int m_nError;
+    };
+    const Row rows[] = {
+        {"a folder in the log's place", false, EISDIR},
+        {"a project folder without write permission", true, EACCES},
+    };
+    for (const Row& row : rows)
+    {
+        std::vector<std::string> command = {TK_EDITOR_PROGRAM};
+        if (row.m_bReadOnlyFolder)
+        {
+            command = WithoutRootsWrites(TK_EDITOR_PROGRAM);
+            if (command.empty())
+            {
+                std::printf("[ SKIPPED  ] %s: setpriv cannot take the superuser's right to write anywhere\n",
+                            row.m_pszCase);
+                continue;
+            }
+            fs::remove_all("Report_Editor.txt");
+            fs::permissions(m_Folder.Path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+        }
+        else
+        {
+            fs::create_directories("Report_Editor.txt");
+        }
+        HelperProcess editor(command.front(), std::vector<std::string>(command.begin() + 1, command.end()), true);
+        const std::string output = editor.ReadAll();
+        const int code = editor.Wait();
+        fs::permissions(m_Folder.Path(), fs::perms::owner_write, fs::perm_options::add);
+
+        EXPECT_EQ(code, 1) << row.m_pszCase << "\n" << output;
+        const std::string reason = std::strerror(row.m_nError);
+        EXPECT_NE(output.find(platform::ToUtf8("[エラー] Report_Editor.txt を作成できません！\n") + reason + "\n"),
+                  std::string::npos)
+            << row.m_pszCase << "\n"
+            << output;
+        EXPECT_NE(
+            output.find(platform::ToUtf8("tarnwick-editor: Report_Editor.txt を作成できません！ ") + reason + "\n"),
+            std::string::npos)
+            << row.m_pszCase << "\n"
+            << output;
+        EXPECT_FALSE(fs::exists("data")) << row.m_pszCase;
+        EXPECT_FALSE(fs::exists(platform::EditorEndpoint())) << row.m_pszCase;
+    }
+}
+
+// Ended by a signal while its two files cannot be written (a folder in the
+// place of each, made once it runs), the editor names each with the reason
+// on the standard error stream and in its log, and ends with 1.
+TEST_F(EditorProgramTest, ASignalsEndThatCannotWriteTheFilesNamesThemAndEndsWithOne)
+{
+    EnvironmentScope language("LC_ALL", "C");
+    CopyEditorBitmaps(m_Folder.Path());
+    std::unique_ptr<HelperProcess> editor = StartEditor();
+    for (const char* name : {"data/EditConfig.dat", "data/GValInfo.dat"})
+    {
+        fs::create_directories(fs::path(name) / "in the way");
+    }
+    editor->Signal(SIGTERM);
+    const std::string output = editor->ReadAll();
+    EXPECT_EQ(editor->Wait(), 1) << output;
+    const std::string report = m_Folder.ReadText("Report_Editor.txt");
+    for (const char* name : {"data\\EditConfig.dat", "data\\GValInfo.dat"})
+    {
+        const std::string line = std::string(name) + " を保存できませんでした！ ";
+        const std::size_t at = output.find(platform::ToUtf8("tarnwick-editor: " + line));
+        ASSERT_NE(at, std::string::npos) << output;
+        EXPECT_NE(output.find(std::strerror(EISDIR), at), std::string::npos) << output;
+        EXPECT_NE(report.find("Error : " + line), std::string::npos) << report;
+    }
+}
+
+// Started without a display it can open, the editor says so in one line and
+// ends with 1 (not by a signal), having written nothing. A platform chosen
+// explicitly is no different when it cannot open one either.
+TEST_F(EditorProgramTest, WithoutADisplayTheEditorSaysSoInOneLineAndEndsWithOne)
+{
+    CopyEditorBitmaps(m_Folder.Path());
+    EnvironmentScope wayland("WAYLAND_DISPLAY", nullptr);
+    // A display number just left by its server (Xvfb's own pick).
+    PrivateXServer gone;
+    const std::string goneDisplay = gone.Display();
+    gone.Stop(SIGKILL);
+    struct Row
+    {
+        const char* m_pszCase;
+        std::string m_strDisplay; // empty: unset
+        const char* m_pszPlatform;
+        std::string m_strSaid; // after "could not open one"
+    };
+    const Row rows[] = {
+        {"no DISPLAY", "", nullptr, ": neither is set"},
+        {"a DISPLAY without a server", goneDisplay, nullptr, " (DISPLAY=" + goneDisplay + ")"},
+        {"xcb chosen, no DISPLAY", "", "xcb", ": neither is set, QT_QPA_PLATFORM=xcb"},
+    };
+    for (const Row& row : rows)
+    {
+        if (row.m_strDisplay.empty() && row.m_strSaid[0] == ' ')
+        {
+            continue; // Xvfb is not installed: no display number to name
+        }
+        EnvironmentScope display("DISPLAY", row.m_strDisplay.empty() ? nullptr : row.m_strDisplay.c_str());
+        EnvironmentScope platform("QT_QPA_PLATFORM", row.m_pszPlatform);
+        HelperProcess editor(TK_EDITOR_PROGRAM, {}, true);
+        const std::string output = editor.ReadAll();
+        EXPECT_EQ(editor.Wait(), 1) << row.m_pszCase << "\n" << output;
+        EXPECT_EQ(output, "tarnwick-editor: needs a display (DISPLAY or WAYLAND_DISPLAY) and could not open one" +
+                              row.m_strSaid + "\n")
+            << row.m_pszCase;
+        std::string written;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_Folder.Path()))
+        {
+            written += entry.path().filename() == "bmp" ? "" : entry.path().filename().string() + " ";
+        }
+        EXPECT_EQ(written, "") << row.m_pszCase;
+    }
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+// The editor's QApplication, made so that a program started without a display
+// it can open (DISPLAY and WAYLAND_DISPLAY unset, as over a remote shell, or
+// naming a display without a server) ends in order: one line on the standard
+// error stream that says so, and the status 1, instead of Qt's abort and its
+// advice to reinstall. It ends before anything of its own was written. What
+// Qt says while it starts is held back until it has started, and then written
+// as Qt would have written it; a platform chosen in QT_QPA_PLATFORM (offscreen
+// for the tests) is taken as Qt takes it.
+
+#include <QApplication>
+#include <memory>
+
+namespace platform
+{
+
+// The application over the arguments (argc must outlive it); does not return
+// when Qt cannot start.
+std::unique_ptr<QApplication> StartQtApplication(int& argc, char** argv, const char* program);
+
+} // namespace platform
