@@ -179,7 +179,7 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     {
         // A run not asked to go without a display, where none opens (a remote shell, a display whose server has
         // gone): it ends here, not as a headless run that nobody sees and that holds the instance lock.
-        WriteReport("Error : %s", kNoDisplay);
+        // The error box writes its "Error : " line to the report itself.
         ShowError(kNoDisplay);
         return failedStart;
     }

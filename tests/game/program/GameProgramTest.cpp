@@ -656,7 +656,9 @@ TEST_F(GameProgramTest, AGameWithoutTheDisplayItNeedsEndsAtOnceSayingSoAndLeaves
             continue;
         }
         EXPECT_NE(output.find("[" + platform::ToUtf8("エラー") + "] " + needs + "\n"), std::string::npos) << output;
-        EXPECT_NE(report.find("Error : " + needs + "\r\n"), std::string::npos) << report;
+        const size_t at = report.find("Error : " + needs + "\r\n");
+        EXPECT_NE(at, std::string::npos) << report;
+        EXPECT_EQ(report.find(needs, at + needs.size()), std::string::npos) << "written twice:\n" << report;
         HelperProcess next(TK_LINK_HELPER, {"hold", std::string(kGameInstanceName)});
         EXPECT_EQ(next.ReadLine(), "held");
     }
