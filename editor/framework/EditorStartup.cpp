@@ -211,7 +211,9 @@ bool SaveEditorFilesOnClose(platform::WindowHandle owner)
     }
     text += "\n保存せずに終了しますか？\n"
             "「いいえ」で編集に戻ります。書き込めるようにしてから閉じると、もう一度保存します。";
-    if (ShowMessageBox(owner, text, "終了確認", platform::kMbYesNo | platform::kMbIconWarning) != platform::kIdYes)
+    // Return keeps the editor: ending without the files is chosen, never fallen into.
+    const uint32_t question = platform::kMbYesNo | platform::kMbIconWarning | platform::kMbDefButton2;
+    if (ShowMessageBox(owner, text, "終了確認", question) != platform::kIdYes)
     {
         return false;
     }

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <QTextLayout>
@@ -206,6 +207,15 @@ int QtDialogs::MessageBox(WindowHandle owner, std::string_view text, std::string
     case kMbYesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     case kMbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    if (type & kMbDefButton2)
+    {
+        const QMessageBox::StandardButton second =
+            (type & kMbButtonMask) == kMbOkCancel ? QMessageBox::Cancel : QMessageBox::No;
+        if (QAbstractButton* button = box.button(second))
+        {
+            box.setDefaultButton(qobject_cast<QPushButton*>(button));
+        }
     }
     switch (Run(box))
     {

@@ -173,6 +173,8 @@ enum : uint32_t
     kMbIconQuestion = 0x20,
     kMbIconWarning = 0x30,
     kMbIconInformation = 0x40,
+    // The second button (No, Cancel) is the one Return presses: for a question whose Yes loses something.
+    kMbDefButton2 = 0x100,
     kMbButtonMask = 0xF,
     kMbIconMask = 0xF0,
 };

@@ -1114,6 +1114,35 @@ TEST_F(QtWindowTest, ABoxOfTheHiddenMainWindowIsCentredOverTheActiveWindow)
     m_System.DestroyWindow(hidden);
 }
 
+// Return presses Yes of a question, or its second button where the type asks for that.
+TEST_F(QtWindowTest, ReturnAnswersABoxWithTheButtonItsTypeMakesTheDefault)
+{
+    struct Case
+    {
+        uint32_t m_nType;
+        int m_nAnswer;
+    };
+    const Case cases[] = {
+        {platform::kMbYesNo, platform::kIdYes},
+        {platform::kMbYesNo | platform::kMbIconWarning | platform::kMbDefButton2, platform::kIdNo},
+        {platform::kMbYesNoCancel | platform::kMbDefButton2, platform::kIdNo},
+        {platform::kMbOkCancel | platform::kMbDefButton2, platform::kIdCancel},
+    };
+    platform::QtDialogs dialogs(m_System);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_nType);
+        QTimer::singleShot(0,
+                           []
+                           {
+                               QWidget* box = QApplication::activeModalWidget();
+                               ASSERT_NE(box, nullptr);
+                               QTest::keyClick(box, Qt::Key_Return);
+                           });
+        EXPECT_EQ(dialogs.MessageBox(nullptr, "保存せずに終了しますか？", "終了確認", c.m_nType), c.m_nAnswer);
+    }
+}
+
 // A path far wider than the screen, without a space to break at: the box
 // wraps it inside the screen, all of it; a text higher than the screen ends
 // with an ellipsis where it leaves lines out.

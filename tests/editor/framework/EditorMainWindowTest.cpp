@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, AConfirmedCloseWhoseFilesCannotBeWrittenAsksWhetherToEndW
     ASSERT_EQ(m_Boxes.Boxes().size(), boxes + 2);
     const platform::ScriptedDialogs::Box box = m_Boxes.Boxes().back();
     EXPECT_EQ(box.m_strCaption, "終了確認");
-    EXPECT_EQ(box.m_nType, platform::kMbYesNo | platform::kMbIconWarning);
+    EXPECT_EQ(box.m_nType, platform::kMbYesNo | platform::kMbIconWarning | platform::kMbDefButton2);
     EXPECT_EQ(box.m_hOwner, main);
     for (const char* name : {"data\\EditConfig.dat", "data\\GValInfo.dat"})
     {
