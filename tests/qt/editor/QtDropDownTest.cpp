@@ -5,7 +5,9 @@
 // list is as wide as its widest row. The dialogs are opened as the author
 // opens them, from the stage editor, the world-map editor and the database
 // sheet, and driven on to the dialogs they open in turn; once with the
-// sample's names, once with every name as long as its field takes.
+// sample's names, once with every name as long as its field takes. The
+// choices of the move-AI dialog's lists are picked with the mouse, the list
+// opened and the row clicked, and each pick takes at once.
 #include "common/data/ProjectData.h"
 #include "editor/database/BattleAiDialog.h"
 #include "editor/database/DatabaseSheet.h"
@@ -26,11 +28,13 @@
 #include "editor/stage/WorldMapEditState.h"
 #include "editor/stage/WorldMapEditorWindow.h"
 #include "platform/qt/QtLists.h"
+#include "platform/window/ListModels.h"
 #include "tests/qt/editor/QtWholeEditorFixture.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -45,8 +49,9 @@ namespace
 
 namespace fs = std::filesystem;
 
-// The enemy palette's "挿入" (its header's names clash with the enemy page's).
+// The enemy palette's "挿入" and its list (its header's names clash with the enemy page's).
 constexpr int kEnemyPaletteInsert = 1066;
+constexpr int kEnemyPaletteList = 1201;
 
 // Runs every modal dialog the editor opens: hands it to the check, then to the
 // drive of its dialog id (which may open the next dialogs), and closes it with
@@ -333,6 +338,117 @@ TEST_F(QtDropDownTest, NamesOfTheLongestLengthShowWholeInEveryDropDown)
         GValInfo.At(i).m_str = wide(10);
     }
     CheckEveryDropDown();
+}
+
+// The author opens the list with a click on the box, moves the pointer to the
+// row and clicks it: the choice takes, the list closes, the box shows it. A
+// row laid over the box is clicked beside the point that opened the list
+// (the toolkit takes a second click there at once for a double click).
+void PickWithMouse(QComboBox& box, int row)
+{
+    const QPoint opening = box.rect().center();
+    QTest::mouseMove(&box, opening);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, opening);
+    QAbstractItemView* list = box.view();
+    ASSERT_TRUE(list->isVisible()) << "the list opens";
+    const QModelIndex index = box.model()->index(row, box.modelColumn());
+    list->scrollTo(index);
+    // The row's rectangle as the list shows it (a row may run on past the list's right edge).
+    const QRect shown = list->visualRect(index).intersected(list->viewport()->rect());
+    const QPoint from = list->viewport()->mapFromGlobal(box.mapToGlobal(opening));
+    QPoint at = shown.center();
+    if ((at - from).manhattanLength() < 16)
+    {
+        at.setX(from.x() < shown.center().x() ? shown.right() - 4 : shown.left() + 4);
+    }
+    for (int step = 1; step <= 4; ++step)
+    {
+        QTest::mouseMove(list->viewport(), from + (at - from) * step / 4);
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(list->isVisible()) << "the list closes on the pick";
+    EXPECT_EQ(box.currentIndex(), row);
+}
+
+TEST_F(QtDropDownTest, AMousePickInEveryListOfTheMoveAiDialogTakesAtOnce)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Window(), nullptr);
+    StageEditorWindow& stage = *Window();
+    const int placements = Stage.m_Enemy.Count();
+    int skills = 0;
+    int goals = 0;
+    ScriptedModalRuns runs;
+    runs.Answer(
+        [this](DialogBase& placement)
+        {
+            Click(placement, kIdMoveAiInsert);
+            Click(placement, kIdDialogOk);
+        });
+    runs.Answer(
+        [&](DialogBase& dialog)
+        {
+            auto shows = [&](int id, int row)
+            {
+                auto* model = platform::ModelOf<platform::ComboBoxModel>(m_System.GetDlgItem(dialog.Handle(), id));
+                return model && model->Selection() == row;
+            };
+            QComboBox* range = Combo(dialog, kIdMoveAiRange);
+            QComboBox* target = Combo(dialog, kIdMoveAiTarget);
+            QComboBox* mode = Combo(dialog, kIdMoveAiMode);
+            QComboBox* skill = Combo(dialog, kIdMoveAiSkill);
+            QComboBox* goal = Combo(dialog, kIdMoveAiGoal);
+            ASSERT_TRUE(range && target && mode && skill && goal);
+            skills = skill->count();
+            goals = goal->count();
+
+            PickWithMouse(*range, 2);
+            EXPECT_TRUE(shows(kIdMoveAiRange, 2));
+            PickWithMouse(*target, 8); // "最も近い目的地": the goal is asked for
+            EXPECT_TRUE(shows(kIdMoveAiTarget, 8));
+            EXPECT_TRUE(goal->isEnabled());
+            PickWithMouse(*mode, 1); // "戦闘"
+            EXPECT_TRUE(shows(kIdMoveAiMode, 1));
+            EXPECT_FALSE(skill->isEnabled());
+            PickWithMouse(*mode, 2); // "回復": the skill is asked for
+            EXPECT_TRUE(shows(kIdMoveAiMode, 2));
+            EXPECT_TRUE(skill->isEnabled());
+            if (skills > 0)
+            {
+                PickWithMouse(*skill, skills - 1);
+                EXPECT_TRUE(shows(kIdMoveAiSkill, skills - 1));
+            }
+            if (goals > 0)
+            {
+                PickWithMouse(*goal, goals - 1);
+                EXPECT_TRUE(shows(kIdMoveAiGoal, goals - 1));
+            }
+            PickWithMouse(*target, 5); // "最も近い敵"
+            EXPECT_FALSE(goal->isEnabled());
+            PickWithMouse(*target, 8);
+            Click(dialog, kIdDialogOk);
+        });
+    Command(stage, kCmdBarEnemies);
+    ASSERT_NE(stage.EnemyPalette(), nullptr);
+    Click(*stage.EnemyPalette(), kEnemyPaletteInsert);
+    Pump();
+    ASSERT_EQ(runs.Runs().size(), 2u);
+    EXPECT_GT(skills, 0) << "the sample has a healing skill";
+    EXPECT_GT(goals, 0) << "the sample's stage has a position group of at most four points";
+
+    // The new placement, the palette's selected row, holds the entry as picked.
+    ASSERT_EQ(Stage.m_Enemy.Count(), placements + 1);
+    auto* rows = ControlWidget<QListWidget>(*stage.EnemyPalette(), kEnemyPaletteList);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_GE(rows->currentRow(), 0);
+    const EnemyPlacement& placed = Stage.m_Enemy.At(rows->currentRow());
+    ASSERT_EQ(placed.m_MoveAI.Count(), 1);
+    const MoveAiEntry& entry = placed.m_MoveAI.At(0);
+    EXPECT_EQ(entry.m_nRange, 2);
+    EXPECT_EQ(entry.m_nTarget, 8);
+    EXPECT_EQ(entry.m_nMode, 2);
+    EXPECT_GT(entry.m_nSkill, 0);
+    EXPECT_GT(entry.m_nGoalNum, 0);
 }
 
 } // namespace
