@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolTip>
 #include <algorithm>
 
@@ -235,6 +237,7 @@ QtComboBox::QtComboBox(QtChildWindow& owner, ComboBoxModel& model, QWidget* pare
     : KeyAccepting<QComboBox>(parent), m_Owner(owner), m_Model(model)
 {
     setFont(ControlFont());
+    m_LabelFont = font();
     setMaxVisibleItems(12);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (!m_Owner.IsDestroyed())
@@ -256,8 +259,69 @@ void QtComboBox::Sync()
         {
             addItem(FromCp932(row));
         }
+        FitChoices();
     }
     setCurrentIndex(m_Model.Selection());
+}
+
+void QtComboBox::paintEvent(QPaintEvent*)
+{
+    // As the toolkit paints a combo box, the choice in the label's font.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.setFont(m_LabelFont);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void QtComboBox::resizeEvent(QResizeEvent* event)
+{
+    KeyAccepting<QComboBox>::resizeEvent(event);
+    FitChoices();
+}
+
+int QtComboBox::TextRoom() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    // The label stands a pixel in from either side of the edit field.
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2;
+}
+
+void QtComboBox::FitChoices()
+{
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+    {
+        widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+    }
+    // The widest choice condensed as far as it needs, and no further.
+    const int room = TextRoom();
+    m_LabelFont = font();
+    if (widest > room && room > 0)
+    {
+        auto fits = [this, room](int stretch) {
+            m_LabelFont.setStretch(stretch);
+            const QFontMetrics narrow(m_LabelFont);
+            for (int i = 0; i < count(); ++i)
+            {
+                if (narrow.horizontalAdvance(itemText(i)) > room)
+                {
+                    return false;
+                }
+            }
+            return true;
+        };
+        int stretch = std::max(kNarrowestComboStretch, 100 * room / widest);
+        while (!fits(stretch) && stretch > kNarrowestComboStretch)
+        {
+            --stretch;
+        }
+    }
+    update();
 }
 
 } // namespace platform

@@ -10,6 +10,12 @@
 // list shows its whole text as its tool tip; a list of style kWsHScroll also
 // shows a horizontal scroll bar while a row is wider than it, its range as
 // wide as the widest row.
+//
+// A drop-down combo box shows every choice whole: where its widest choice is
+// wider than the closed box's text area, the closed box draws its choice in
+// the control font condensed just enough (down to kNarrowestComboStretch
+// percent of its width); the open list, in the control font, is as wide as
+// its widest choice, however narrow the box (the toolkit widens it so).
 
 #include "platform/qt/QtControls.h"
 
@@ -54,15 +60,30 @@ private:
     bool m_bScrollsAcross = false; // the rows are as wide as the widest
 };
 
+// How far the closed box of a combo box condenses its text at most, in percent of the font's width.
+constexpr int kNarrowestComboStretch = 60;
+
 class QtComboBox : public KeyAccepting<QComboBox>, public QtControlView
 {
 public:
     QtComboBox(QtChildWindow& owner, ComboBoxModel& model, QWidget* parent);
     void Sync() override;
+    // The font the closed box draws its choice in.
+    const QFont& LabelFont() const { return m_LabelFont; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The width the closed box leaves its text.
+    int TextRoom() const;
+    // Condenses the closed box's font as far as its widest choice needs.
+    void FitChoices();
+
     QtChildWindow& m_Owner;
     ComboBoxModel& m_Model;
+    QFont m_LabelFont;
 };
 
 } // namespace platform
