@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 extern char** environ;
@@ -64,6 +65,37 @@ PrivateXServer::~PrivateXServer()
         }
     }
     Stop(SIGTERM);
+    if (m_bHoldsNumber)
+    {
+        unlink(LockFile().c_str());
+    }
+}
+
+std::string PrivateXServer::LockFile() const
+{
+    return "/tmp/.X" + m_strDisplay.substr(1) + "-lock";
+}
+
+void PrivateXServer::StopAndHoldItsNumber()
+{
+    Stop(SIGKILL);
+    if (m_strDisplay.empty())
+    {
+        return;
+    }
+    // As an X server writes it: the process id in ten columns and a new line.
+    char pid[16];
+    const int length = std::snprintf(pid, sizeof(pid), "%10d\n", static_cast<int>(getpid()));
+    const std::string lock = LockFile();
+    const std::string taken = lock + ".tmp";
+    const int fd = open(taken.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0444);
+    if (fd >= 0)
+    {
+        const bool written = write(fd, pid, length) == length;
+        close(fd);
+        m_bHoldsNumber = written && rename(taken.c_str(), lock.c_str()) == 0;
+    }
+    unlink(("/tmp/.X11-unix/X" + m_strDisplay.substr(1)).c_str());
 }
 
 void PrivateXServer::Stop(int signal)

@@ -379,10 +379,10 @@ TEST_F(EditorProgramTest, WithoutADisplayTheEditorSaysSoInOneLineAndEndsWithOne)
 {
     CopyEditorBitmaps(m_Folder.Path());
     EnvironmentScope wayland("WAYLAND_DISPLAY", nullptr);
-    // A display number just left by its server (Xvfb's own pick).
+    // A display number just left by its server (Xvfb's own pick), held so that no other server takes it.
     PrivateXServer gone;
     const std::string goneDisplay = gone.Display();
-    gone.Stop(SIGKILL);
+    gone.StopAndHoldItsNumber();
     struct Row
     {
         const char* m_pszCase;

@@ -632,7 +632,7 @@ TEST_F(GameProgramTest, AGameWithoutTheDisplayItNeedsEndsAtOnceSayingSoAndLeaves
         SCOPED_TRACE(c.m_pWhat);
         // The server ends at once: its display number is then one where nobody answers.
         PrivateXServer server;
-        server.Stop(SIGKILL);
+        server.StopAndHoldItsNumber();
         if (c.m_bDeadServer && !server.IsUp())
         {
             continue; // no Xvfb to take a display number from
