@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlFrameUploader.h"
 
+#include "platform/display/DisplayPalette.h"
 #include "platform/sdl/SdlNativeWindow.h"
 
 #include <SDL.h>
@@ -13,6 +14,9 @@ namespace
 {
 
 constexpr const char* kWindowDataName = "tk-frame-uploader";
+// 0x00RRGGBB: the format of a window's surface on a desktop of 24 or 32 bits, into which the software
+// renderer then copies the frame as it is (or scales it) without converting each pixel.
+constexpr uint32_t kTextureFormat = SDL_PIXELFORMAT_RGB888;
 
 } // namespace
 
@@ -55,9 +59,9 @@ bool SdlFrameUploader::PresentLatest(FrameExchange& exchange)
     return true;
 }
 
-SDL_Texture* SdlFrameUploader::Texture(uint32_t format, int width, int height)
+SDL_Texture* SdlFrameUploader::Texture(int width, int height)
 {
-    if (m_pTexture && m_nTextureFormat == format && m_nTextureWidth == width && m_nTextureHeight == height)
+    if (m_pTexture && m_nTextureWidth == width && m_nTextureHeight == height)
     {
         return m_pTexture;
     }
@@ -65,8 +69,7 @@ SDL_Texture* SdlFrameUploader::Texture(uint32_t format, int width, int height)
     {
         SDL_DestroyTexture(m_pTexture);
     }
-    m_pTexture = SDL_CreateTexture(m_pRenderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
-    m_nTextureFormat = format;
+    m_pTexture = SDL_CreateTexture(m_pRenderer, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
     m_nTextureWidth = width;
     m_nTextureHeight = height;
     return m_pTexture;
@@ -78,34 +81,33 @@ bool SdlFrameUploader::Upload(const Frame& frame)
     {
         return false;
     }
-    if (frame.m_nBitsPerPixel == 16)
+    SDL_Texture* texture = Texture(frame.m_nWidth, frame.m_nHeight);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
     {
-        SDL_Texture* texture = Texture(SDL_PIXELFORMAT_RGB565, frame.m_nWidth, frame.m_nHeight);
-        if (!texture || SDL_UpdateTexture(texture, nullptr, frame.m_Pixels.data(), frame.m_nPitch) != 0)
-        {
-            return false;
-        }
+        return false;
     }
-    else
+    for (int y = 0; y < frame.m_nHeight; ++y)
     {
-        SDL_Texture* texture = Texture(SDL_PIXELFORMAT_ARGB8888, frame.m_nWidth, frame.m_nHeight);
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+        const uint8_t* in = frame.Row(y);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
+        if (frame.m_nBitsPerPixel == 16)
         {
-            return false;
-        }
-        for (int y = 0; y < frame.m_nHeight; ++y)
-        {
-            const uint8_t* in = frame.Row(y);
-            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
             for (int x = 0; x < frame.m_nWidth; ++x)
             {
-                out[x] = 0xFF000000u | frame.m_Palette[in[x]];
+                out[x] = Rgb565ToRgb(static_cast<uint32_t>(in[x * 2] | in[x * 2 + 1] << 8));
             }
         }
-        SDL_UnlockTexture(texture);
+        else
+        {
+            for (int x = 0; x < frame.m_nWidth; ++x)
+            {
+                out[x] = frame.m_Palette[in[x]];
+            }
+        }
     }
+    SDL_UnlockTexture(texture);
     m_bHasFrame = true;
     return true;
 }

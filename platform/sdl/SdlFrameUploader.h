@@ -1,9 +1,12 @@
 #pragma once
 
 // Shows the game's frames in an SDL window: the main thread takes the newest
-// frame from the frame exchange, uploads it into a streaming texture (RGB565
-// frames as they are, 8-bit frames through their palette) and presents it
-// scaled from a logical size of 640 x 480 to whatever size the window has.
+// frame from the frame exchange, uploads it into a streaming texture of 32-bit
+// colours (8-bit frames through their palette, RGB565 frames widened as the
+// frame's own colours are) and presents it scaled from a logical size of
+// 640 x 480 to whatever size the window has. The window's renderer draws in
+// software: a texture in the window surface's own format is copied and scaled
+// without a conversion of each pixel.
 // While an uploader lives, the window shows nothing else (an expose shows the
 // last frame again). It must be destroyed before its window.
 
@@ -48,12 +51,11 @@ public:
 
 private:
     void Draw();
-    SDL_Texture* Texture(uint32_t format, int width, int height);
+    SDL_Texture* Texture(int width, int height);
 
     SDL_Window* m_pWindow;
     SDL_Renderer* m_pRenderer = nullptr;
     SDL_Texture* m_pTexture = nullptr;
-    uint32_t m_nTextureFormat = 0;
     int m_nTextureWidth = 0;
     int m_nTextureHeight = 0;
     bool m_bHasFrame = false;

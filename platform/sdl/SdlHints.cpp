@@ -19,6 +19,12 @@ void SetSdlHints()
                        // No renderer waits for the vertical blank (none is made with SDL_RENDERER_PRESENTVSYNC).
                        // Said here, so that the software renderer finds it said and leaves the list alone.
                        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+                       // Nothing is drawn through the system's GL library (a display lost while it starts up
+                       // crashes it): renderers are made in software, and a window's surface, which the software
+                       // renderer draws into, is SDL's own image shown through Xlib, not a texture of a GL
+                       // renderer that SDL would otherwise make for it.
+                       SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+                       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
                    });
 }
 

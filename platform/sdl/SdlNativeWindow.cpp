@@ -20,41 +20,16 @@ SDL_Renderer* SdlWindowRenderer(SDL_Window* window)
     {
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_GetRenderer(window);
-    if (renderer)
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window))
     {
         return renderer;
     }
-    // A renderer may make the native window anew, and that puts it back where it was first made and forgets
-    // its size limits: a window on the desktop goes back where it is now, with the limits it has.
-    const bool onDesktop = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0;
-    int x = 0;
-    int y = 0;
-    int minWidth = 0;
-    int minHeight = 0;
-    int maxWidth = 0;
-    int maxHeight = 0;
-    SDL_GetWindowPosition(window, &x, &y);
-    SDL_GetWindowMinimumSize(window, &minWidth, &minHeight);
-    SDL_GetWindowMaximumSize(window, &maxWidth, &maxHeight);
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer)
-    {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (onDesktop)
-    {
-        if (minWidth > 0 && minHeight > 0)
-        {
-            SDL_SetWindowMinimumSize(window, minWidth, minHeight);
-        }
-        if (maxWidth > 0 && maxHeight > 0)
-        {
-            SDL_SetWindowMaximumSize(window, maxWidth, maxHeight);
-        }
-        SDL_SetWindowPosition(window, x, y);
-    }
-    return renderer;
+    // In software, into the window's surface, which SDL's X11 driver shows through Xlib (shared memory or a
+    // plain image): a display lost at any moment is met by Xlib, which hands it to the game's handler of that
+    // loss. An accelerated renderer would load the system's GL library and make the window anew for it, and a
+    // display lost while it does so crashed the game inside that library before the game could act. A frame of
+    // 640 x 480 costs the software renderer no time that shows.
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 void ReleaseSdlWindowRenderer(SDL_Window* window)

@@ -19,9 +19,10 @@ class WindowSystem;
 // child, a stale handle or a window of another backend.
 SDL_Window* NativeSdlWindow(const WindowSystem& system, WindowHandle window);
 
-// The window's renderer, made when it has none (accelerated where the video
-// driver offers it, else in software). A window on the desktop keeps its place
-// and its size limits. Null when none can be made.
+// The window's renderer, made when it has none: always SDL's software renderer
+// over the window's surface, so that nothing of the game loads a GL library
+// (the hints of SetSdlHints keep SDL's own window surfaces off it too). Null
+// when none can be made.
 SDL_Renderer* SdlWindowRenderer(SDL_Window* window);
 // Destroys the window's renderer, if it has one (and with it its textures).
 void ReleaseSdlWindowRenderer(SDL_Window* window);

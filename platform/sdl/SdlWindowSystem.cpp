@@ -227,7 +227,7 @@ void SdlWindow::ApplyVisibility()
     }
     if (IsVisible())
     {
-        // Made while the window is hidden: a renderer made later may make the native window anew.
+        // Made while the window is still hidden, so that it is there for the first picture.
         SdlWindowRenderer(m_pWindow);
         SDL_ShowWindow(m_pWindow);
         m_Sdl.OnShown(*this);
@@ -304,8 +304,8 @@ void SdlWindow::Redraw()
     if (Picture().empty())
     {
         // Nothing to show yet: black, rather than whatever the screen held
-        // there. Twice: a GL driver may take a new window size (the whole
-        // screen) only at a swap, and draw the first frame after it at the old size.
+        // there. Twice, so that a window whose size has just changed (to the
+        // whole screen) is black at its new size too.
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         for (int pass = 0; pass < 2; ++pass)
         {

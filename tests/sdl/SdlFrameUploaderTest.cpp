@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 namespace
@@ -57,9 +56,8 @@ protected:
         m_pSurface->Fill({100, 100, 101, 101}, bits == 8 ? 4 : RgbToRgb565(0xFFFFFF));
     }
 
-    // What the window shows, compared with the frame's own colours: exact for
-    // 8-bit frames; an RGB565 frame is widened by SDL, which may differ from
-    // the capture's widening in the lowest bits.
+    // What the window shows, compared with the frame's own colours (an RGB565
+    // frame widened as a capture of it is).
     void ExpectShown(const Frame& frame, int scale = 1)
     {
         std::vector<uint32_t> shown;
@@ -75,14 +73,7 @@ protected:
             {
                 const uint32_t seen = shown[static_cast<size_t>(y) * width + x];
                 const uint32_t want = expected.Rgb(x * scale, y * scale);
-                const int slack = frame.m_nBitsPerPixel == 8 ? 0 : 7;
-                for (int shift : {0, 8, 16})
-                {
-                    const int difference =
-                        static_cast<int>(seen >> shift & 0xFF) - static_cast<int>(want >> shift & 0xFF);
-                    ASSERT_LE(std::abs(difference), slack)
-                        << std::hex << seen << " for " << want << " at " << std::dec << x << ", " << y;
-                }
+                ASSERT_EQ(seen, want) << std::hex << seen << " for " << want << " at " << std::dec << x << ", " << y;
             }
         }
     }

@@ -2,7 +2,9 @@
 // on a display number it picks itself); skipped where Xvfb is not installed.
 
 #include "PrivateXServer.h"
+#include "platform/display/FrameExchange.h"
 #include "platform/sdl/SdlDialogs.h"
+#include "platform/sdl/SdlFrameUploader.h"
 #include "platform/sdl/SdlNativeWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
 #include "platform/text/FreeTypeRasterizer.h"
@@ -13,10 +15,14 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <optional>
+#include <set>
+#include <string>
 #include <thread>
 // After the test framework: it brings in Xlib, whose macros (None) the framework's names would meet.
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -86,38 +92,59 @@ int CountWakeUpMessages(void* data, SDL_Event* event)
     return 1;
 }
 
-TEST(SdlX11Test, PostsFromAnotherThreadWakeTheLoopUnderABoxWithoutAnyMessageToAWindow)
+// An SDL window system, with the game's message boxes, on an X server of the test's own.
+class SdlX11Test : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Fonts.Open()); // else a box of SDL's own would stand in, and wait for a person
+        if (!m_Server.IsUp())
+        {
+            GTEST_SKIP() << "no Xvfb to run an X server of the test's own";
+        }
+        m_System.emplace();
+        ASSERT_TRUE(m_System->IsReady()) << SDL_GetError();
+        ASSERT_FALSE(m_System->IsHeadless());
+        ASSERT_FALSE(m_System->LacksDisplay());
+        m_Dialogs.emplace(*m_System);
+    }
+
+    // A top-level window with a caption, shown.
+    WindowHandle ShowWindow(const char* title, platform::Rect rect)
+    {
+        platform::WindowCreateParams params;
+        params.m_strTitle = title;
+        params.m_nStyle = platform::kWsPopup | platform::kWsCaption;
+        params.m_WindowRect = rect;
+        params.m_pProcedure = &OwnerProcedure;
+        const WindowHandle window = m_System->CreateWindow(params);
+        if (window)
+        {
+            m_System->Resolve(window)->Show(true);
+        }
+        return window;
+    }
+
+    platform::FreeTypeRasterizer m_Fonts;
+    PrivateXServer m_Server;
+    X11AllocationsUnchecked m_Unchecked;
+    std::optional<platform::SdlWindowSystem> m_System;
+    std::optional<platform::SdlDialogs> m_Dialogs;
+};
+
+TEST_F(SdlX11Test, PostsFromAnotherThreadWakeTheLoopUnderABoxWithoutAnyMessageToAWindow)
 {
     // SDL's wait on X11 wakes by an X message to its newest window, which is
     // the box while one is up; an answered box is destroyed at once, and a
     // message still on its way to it then made the X server answer with an
     // error that ended the game. The loop must never sleep in that wait.
-    platform::FreeTypeRasterizer fonts;
-    ASSERT_TRUE(fonts.Open()); // else a box of SDL's own would stand in, and wait for a person
-    PrivateXServer server;
-    if (!server.IsUp())
-    {
-        GTEST_SKIP() << "no Xvfb to run an X server of the test's own";
-    }
-    [[maybe_unused]] X11AllocationsUnchecked unchecked;
-    platform::SdlWindowSystem system;
-    ASSERT_TRUE(system.IsReady()) << SDL_GetError();
-    ASSERT_FALSE(system.IsHeadless());
-    ASSERT_FALSE(system.LacksDisplay());
-    platform::SdlDialogs dialogs(system);
-
-    platform::WindowCreateParams params;
-    params.m_strTitle = "owner";
-    params.m_nStyle = platform::kWsPopup | platform::kWsCaption;
-    params.m_WindowRect = {100, 60, 320, 240};
-    params.m_pProcedure = &OwnerProcedure;
-    const WindowHandle owner = system.CreateWindow(params);
+    const WindowHandle owner = ShowWindow("owner", {100, 60, 320, 240});
     ASSERT_TRUE(owner);
-    system.Resolve(owner)->Show(true);
 
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo(platform::NativeSdlWindow(system, owner), &info)) << SDL_GetError();
+    ASSERT_TRUE(SDL_GetWindowWMInfo(platform::NativeSdlWindow(*m_System, owner), &info)) << SDL_GetError();
     ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
     WakeUpMessages wakeUps;
     wakeUps.m_nType = XInternAtom(info.info.x11.display, "_SDL_WAKEUP", False);
@@ -140,7 +167,7 @@ TEST(SdlX11Test, PostsFromAnotherThreadWakeTheLoopUnderABoxWithoutAnyMessageToAW
             for (int i = 0; i < kPosts && !boxGone; ++i)
             {
                 const int before = g_nServed;
-                EXPECT_TRUE(system.PostMessage(owner, kWmServe, 0, 0));
+                EXPECT_TRUE(m_System->PostMessage(owner, kWmServe, 0, 0));
                 while (g_nServed == before && !boxGone)
                 {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -149,9 +176,9 @@ TEST(SdlX11Test, PostsFromAnotherThreadWakeTheLoopUnderABoxWithoutAnyMessageToAW
             }
             done = true;
         });
-    dialogs.SetCancelCheck([&] { return done.load(); });
-    EXPECT_TRUE(system.PostMessage(owner, kWmBoxIsUp, 0, 0)); // served inside the box's loop
-    EXPECT_EQ(dialogs.MessageBox(owner, "x", "box", platform::kMbOk), platform::kIdOk);
+    m_Dialogs->SetCancelCheck([&] { return done.load(); });
+    EXPECT_TRUE(m_System->PostMessage(owner, kWmBoxIsUp, 0, 0)); // served inside the box's loop
+    EXPECT_EQ(m_Dialogs->MessageBox(owner, "x", "box", platform::kMbOk), platform::kIdOk);
     boxGone = true;
     poster.join();
 
@@ -163,12 +190,12 @@ TEST(SdlX11Test, PostsFromAnotherThreadWakeTheLoopUnderABoxWithoutAnyMessageToAW
 
 // Where no display opens, SDL falls back to a driver that shows nothing: the
 // display is lacking then, unless SDL_VIDEODRIVER named that driver.
-TEST(SdlX11Test, ADriverThatShowsNothingLacksTheDisplayUnlessItWasNamed)
+TEST(SdlX11DriverTest, ADriverThatShowsNothingLacksTheDisplayUnlessItWasNamed)
 {
     [[maybe_unused]] X11AllocationsUnchecked unchecked;
     // It keeps the environment; once it has ended, its display number is one where nobody answers.
     PrivateXServer server;
-    server.Stop(SIGKILL);
+    server.StopAndHoldItsNumber();
     server.Keep("WAYLAND_DISPLAY", std::nullopt);
     const struct
     {
@@ -197,6 +224,98 @@ TEST(SdlX11Test, ADriverThatShowsNothingLacksTheDisplayUnlessItWasNamed)
         EXPECT_EQ(system.LacksDisplay(), c.m_bLacks) << (driver ? driver : "no driver");
         EXPECT_TRUE(!system.IsReady() || system.IsHeadless());
     }
+}
+
+// The GL libraries mapped into this process (the GL dispatch, its GLX and EGL
+// front ends and the drivers under them), by file name, one line each.
+std::string GlLibrariesMapped()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> found;
+    for (std::string line; std::getline(maps, line);)
+    {
+        const size_t slash = line.rfind('/');
+        if (slash == std::string::npos)
+        {
+            continue;
+        }
+        const std::string name = line.substr(slash + 1);
+        if (name.starts_with("libGL") || name.starts_with("libEGL") || name.starts_with("libOpenGL") ||
+            name.find("_dri") != std::string::npos)
+        {
+            found.insert(name);
+        }
+    }
+    std::string text;
+    for (const std::string& name : found)
+    {
+        text += name + "\n";
+    }
+    return text;
+}
+
+// A display lost while the system's GL library started up crashed the game
+// inside that library, before its own handler of the loss could act. So a
+// game's window, its frames and a box over it go through Xlib alone: the
+// window's renderer is SDL's software one, what it draws reaches the X server,
+// and no GL library is ever loaded (SDL would make one for a window's surface
+// of its own accord, and for a renderer asked for without a driver).
+TEST_F(SdlX11Test, AGameWindowItsFramesAndABoxOverItLoadNoGlLibrary)
+{
+    const WindowHandle game = ShowWindow("game", {0, 0, 640, 480});
+    ASSERT_TRUE(game);
+    SDL_Window* native = platform::NativeSdlWindow(*m_System, game);
+    ASSERT_NE(native, nullptr);
+    SDL_Renderer* renderer = platform::SdlWindowRenderer(native);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0) << SDL_GetError();
+    EXPECT_NE(info.flags & SDL_RENDERER_SOFTWARE, 0u) << info.name;
+
+    // An 8-bit frame of two halves, red and blue, as the X server shows it.
+    platform::SdlFrameUploader frames(native);
+    ASSERT_TRUE(frames.IsReady());
+    platform::Frame frame;
+    frame.m_nWidth = 640;
+    frame.m_nHeight = 480;
+    frame.m_nBitsPerPixel = 8;
+    frame.m_nPitch = 640;
+    frame.m_Pixels.assign(640 * 480, 1);
+    for (int y = 0; y < 480; ++y)
+    {
+        std::fill_n(frame.m_Pixels.begin() + y * 640 + 320, 320, uint8_t{2});
+    }
+    frame.m_Palette[1] = 0xFF0000;
+    frame.m_Palette[2] = 0x0000FF;
+    ASSERT_TRUE(frames.Upload(frame));
+    frames.Present();
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(native, &wm)) << SDL_GetError();
+    ASSERT_EQ(wm.subsystem, SDL_SYSWM_X11);
+    XImage* shown = XGetImage(wm.info.x11.display, wm.info.x11.window, 0, 0, 640, 480, AllPlanes, ZPixmap);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(XGetPixel(shown, 10, 10) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(XGetPixel(shown, 630, 470) & 0xFFFFFF, 0x0000FFu);
+    XDestroyImage(shown);
+
+    // A box over it, looked at while it is up.
+    int checks = 0;
+    std::string glWhileBoxUp = "(the box was not put up)";
+    m_Dialogs->SetCancelCheck(
+        [&]
+        {
+            // The first check comes before the box is made.
+            if (++checks < 2)
+            {
+                return false;
+            }
+            glWhileBoxUp = GlLibrariesMapped();
+            return true;
+        });
+    m_Dialogs->MessageBox(game, "x", "box", platform::kMbOk);
+    EXPECT_EQ(glWhileBoxUp, "");
+    EXPECT_EQ(GlLibrariesMapped(), "");
 }
 
 } // namespace
