@@ -193,14 +193,16 @@ TEST_F(SdlX11Test, PostsFromAnotherThreadWakeTheLoopUnderABoxWithoutAnyMessageTo
 TEST(SdlX11DriverTest, ADriverThatShowsNothingLacksTheDisplayUnlessItWasNamed)
 {
     [[maybe_unused]] X11AllocationsUnchecked unchecked;
-    // It keeps the environment; once it has ended, its display number is one where nobody answers.
+    // Only its way of keeping the environment: the server ends at once.
     PrivateXServer server;
-    server.StopAndHoldItsNumber();
+    server.Stop(SIGKILL);
+    // A display number where no server runs, held so that none starts there meanwhile.
+    VacantXDisplay vacant;
     server.Keep("WAYLAND_DISPLAY", std::nullopt);
     const struct
     {
         const char* m_pWhat;
-        bool m_bDeadServer;    // DISPLAY names the ended server's display; else it is unset
+        bool m_bDeadServer;    // DISPLAY names a display where no server runs; else it is unset
         const char* m_pDriver; // SDL_VIDEODRIVER; null: unset
         bool m_bLacks;
     } cases[] = {
@@ -213,11 +215,11 @@ TEST(SdlX11DriverTest, ADriverThatShowsNothingLacksTheDisplayUnlessItWasNamed)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_pWhat);
-        if (c.m_bDeadServer && !server.IsUp())
+        if (c.m_bDeadServer && vacant.Display().empty())
         {
-            continue; // no Xvfb to take a display number from
+            continue; // no display number to be had
         }
-        server.Keep("DISPLAY", c.m_bDeadServer ? std::optional<std::string>(server.Display()) : std::nullopt);
+        server.Keep("DISPLAY", c.m_bDeadServer ? std::optional<std::string>(vacant.Display()) : std::nullopt);
         server.Keep("SDL_VIDEODRIVER", c.m_pDriver ? std::optional<std::string>(c.m_pDriver) : std::nullopt);
         platform::SdlWindowSystem system;
         const char* driver = SDL_GetCurrentVideoDriver();

@@ -65,37 +65,6 @@ PrivateXServer::~PrivateXServer()
         }
     }
     Stop(SIGTERM);
-    if (m_bHoldsNumber)
-    {
-        unlink(LockFile().c_str());
-    }
-}
-
-std::string PrivateXServer::LockFile() const
-{
-    return "/tmp/.X" + m_strDisplay.substr(1) + "-lock";
-}
-
-void PrivateXServer::StopAndHoldItsNumber()
-{
-    Stop(SIGKILL);
-    if (m_strDisplay.empty())
-    {
-        return;
-    }
-    // As an X server writes it: the process id in ten columns and a new line.
-    char pid[16];
-    const int length = std::snprintf(pid, sizeof(pid), "%10d\n", static_cast<int>(getpid()));
-    const std::string lock = LockFile();
-    const std::string taken = lock + ".tmp";
-    const int fd = open(taken.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0444);
-    if (fd >= 0)
-    {
-        const bool written = write(fd, pid, length) == length;
-        close(fd);
-        m_bHoldsNumber = written && rename(taken.c_str(), lock.c_str()) == 0;
-    }
-    unlink(("/tmp/.X11-unix/X" + m_strDisplay.substr(1)).c_str());
 }
 
 void PrivateXServer::Stop(int signal)
@@ -119,5 +88,41 @@ void PrivateXServer::Keep(const std::string& name, const std::optional<std::stri
     else
     {
         unsetenv(name.c_str());
+    }
+}
+
+VacantXDisplay::VacantXDisplay()
+{
+    // Far above the numbers servers pick for themselves (the lowest free one).
+    for (int number = 700; number < 800 && m_strDisplay.empty(); ++number)
+    {
+        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+        const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+        if (fd < 0)
+        {
+            continue;
+        }
+        // As a server writes it: the process id in ten columns and a new line.
+        char pid[16];
+        const int length = std::snprintf(pid, sizeof(pid), "%10d\n", static_cast<int>(getpid()));
+        const bool written = write(fd, pid, length) == length;
+        close(fd);
+        if (!written)
+        {
+            unlink(lock.c_str());
+            continue;
+        }
+        // A socket left by a server killed long ago answers nobody either, but it goes.
+        unlink(("/tmp/.X11-unix/X" + std::to_string(number)).c_str());
+        m_strLockFile = lock;
+        m_strDisplay = ":" + std::to_string(number);
+    }
+}
+
+VacantXDisplay::~VacantXDisplay()
+{
+    if (!m_strLockFile.empty())
+    {
+        unlink(m_strLockFile.c_str());
     }
 }

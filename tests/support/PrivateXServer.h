@@ -25,18 +25,31 @@ public:
     // Ends the server with the signal (SIGKILL: as a crash would) and waits for its end;
     // its clients' connections break. The environment still names it.
     void Stop(int signal);
-    // Stops the server with SIGKILL and keeps its number taken until the object goes: its lock file names this
-    // process, so that no other X server (a test running beside this one) starts on it, and its socket is gone,
-    // so that a client finds nobody there.
-    void StopAndHoldItsNumber();
     // Sets a variable (unsets it: nullopt) until the object goes.
     void Keep(const std::string& name, const std::optional<std::string>& value);
 
 private:
-    std::string LockFile() const;
-
     pid_t m_nPid = -1;
     std::string m_strDisplay;
-    bool m_bHoldsNumber = false;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_Kept;
+};
+
+// A display number where no X server runs, held for the object's lifetime: its
+// lock file, made by this process as an X server makes its own, keeps every
+// server (those of tests running beside this one too) off it. Empty where no
+// number could be taken.
+class VacantXDisplay
+{
+public:
+    VacantXDisplay();
+    ~VacantXDisplay();
+    VacantXDisplay(const VacantXDisplay&) = delete;
+    VacantXDisplay& operator=(const VacantXDisplay&) = delete;
+
+    // ":" and the number.
+    const std::string& Display() const { return m_strDisplay; }
+
+private:
+    std::string m_strDisplay;
+    std::string m_strLockFile;
 };

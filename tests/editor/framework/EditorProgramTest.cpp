@@ -379,10 +379,9 @@ TEST_F(EditorProgramTest, WithoutADisplayTheEditorSaysSoInOneLineAndEndsWithOne)
 {
     CopyEditorBitmaps(m_Folder.Path());
     EnvironmentScope wayland("WAYLAND_DISPLAY", nullptr);
-    // A display number just left by its server (Xvfb's own pick), held so that no other server takes it.
-    PrivateXServer gone;
-    const std::string goneDisplay = gone.Display();
-    gone.StopAndHoldItsNumber();
+    // A display number where no server runs, held so that none starts there meanwhile.
+    VacantXDisplay vacant;
+    const std::string goneDisplay = vacant.Display();
     struct Row
     {
         const char* m_pszCase;

@@ -616,7 +616,7 @@ TEST_F(GameProgramTest, AGameWithoutTheDisplayItNeedsEndsAtOnceSayingSoAndLeaves
     struct Case
     {
         const char* m_pWhat;
-        bool m_bDeadServer;         // DISPLAY names a display whose server has gone; else it is unset
+        bool m_bDeadServer;         // DISPLAY names a display where no server runs; else it is unset
         const char* m_pVideoDriver; // SDL_VIDEODRIVER; null: unset
         std::vector<std::string> m_Arguments;
         int m_nCode;
@@ -630,17 +630,16 @@ TEST_F(GameProgramTest, AGameWithoutTheDisplayItNeedsEndsAtOnceSayingSoAndLeaves
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_pWhat);
-        // The server ends at once: its display number is then one where nobody answers.
+        // Only its way of keeping the environment: the server ends at once.
         PrivateXServer server;
-        server.StopAndHoldItsNumber();
-        if (c.m_bDeadServer && !server.IsUp())
+        server.Stop(SIGKILL);
+        // A display number where no server runs, held so that none starts there meanwhile.
+        VacantXDisplay vacant;
+        if (c.m_bDeadServer && vacant.Display().empty())
         {
-            continue; // no Xvfb to take a display number from
+            continue; // no display number to be had
         }
-        if (!c.m_bDeadServer)
-        {
-            server.Keep("DISPLAY", std::nullopt);
-        }
+        server.Keep("DISPLAY", c.m_bDeadServer ? std::optional<std::string>(vacant.Display()) : std::nullopt);
         server.Keep("WAYLAND_DISPLAY", std::nullopt);
         server.Keep("SDL_VIDEODRIVER", c.m_pVideoDriver ? std::optional<std::string>(c.m_pVideoDriver) : std::nullopt);
         fs::remove(m_Project.Path() / "Report_Game.txt");
