@@ -27,24 +27,32 @@ void EndGameAtOnce(int status)
     // Both are asked first: the game thread's frame may wait for the event thread.
     thEvent.RequestQuit();
     thGame.RequestQuit();
-    bool allEnded = true;
-    for (Thread* thread : {&thEvent, &thGame})
+    auto endThreads = []
     {
-        if (thread->EndWithin(kEndAtOnceWaitMs))
+        bool allEnded = true;
+        for (Thread* thread : {&thEvent, &thGame})
         {
-            thread->Exit(); // joined: it has ended
+            if (thread->EndWithin(kEndAtOnceWaitMs))
+            {
+                thread->Exit(); // joined: it has ended
+            }
+            else
+            {
+                allEnded = false;
+            }
         }
-        else
-        {
-            allEnded = false;
-        }
+        return allEnded;
+    };
+    bool allEnded = endThreads();
+    // A save is not cut by that wait; the thread that wrote it ends once it has ended.
+    if (EndSaveUnderWay() && !allEnded)
+    {
+        allEnded = endThreads();
     }
     if (!allEnded)
     {
         WriteErrorLog("EndGameAtOnce : a game thread still runs");
     }
-    // A save is not cut by that wait.
-    EndSaveUnderWay();
     SendDataToEditor_End(1);
     std::fflush(nullptr);
     _exit(status);

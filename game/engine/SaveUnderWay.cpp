@@ -41,22 +41,23 @@ void SaveUnderWay::Landed()
     g_bLanded = true;
 }
 
-void EndSaveUnderWay()
+bool EndSaveUnderWay()
 {
     std::unique_lock lock(g_Mutex);
     g_bEnding = true;
     if (g_strFile.empty())
     {
-        return;
+        return false;
     }
     const std::string file = g_strFile;
     if (g_Saver == std::this_thread::get_id())
     {
         WriteReport("Save %s : not saved: the game ended during the save", file.c_str());
-        return;
+        return false;
     }
     WriteReport("Save %s : under way as the game ends, waited for", file.c_str());
     g_Ended.wait(lock, [] { return g_strFile.empty(); });
     WriteReport(g_bLanded ? "Save %s : saved before the game ended" : "Save %s : not saved before the game ended",
                 file.c_str());
+    return true;
 }

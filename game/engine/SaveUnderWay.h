@@ -32,5 +32,5 @@ public:
 // why). A save under way on the calling thread (the display's loss met
 // inside it) cannot be waited for; it is not saved, and it has no temporary
 // file then, as the file layer calls nothing between making one and renaming
-// or removing it.
-void EndSaveUnderWay();
+// or removing it. True when it waited for a save on another thread.
+bool EndSaveUnderWay();
