@@ -603,6 +603,11 @@ TEST_F(GameProgramTest, AGameWhoseDisplayGoesAwayEndsInOrderAndTheEditorHearsThe
         EXPECT_EQ(Reports(editor), (std::vector<uint32_t>{platform::kTestPlayStart, platform::kTestPlayEnd}));
         EXPECT_NE(m_Project.ReadText("Report_Game.txt").find("Error : the connection to the display was lost"),
                   std::string::npos);
+        // And to a player who started it from a terminal, once.
+        const std::string lost = "tarnwick-game: the connection to the display was lost\n";
+        const size_t at = output.find(lost);
+        EXPECT_NE(at, std::string::npos) << output;
+        EXPECT_EQ(output.find(lost, at + 1), std::string::npos) << "written twice:\n" << output;
     }
 }
 
