@@ -786,6 +786,10 @@ TEST_F(GameProgramTest, AScriptsVerdictIsTheExitCode)
         {"wait 2\nhop 3\n", 3, "line 2: unknown step \"hop\""},
         {"press esc\nuntil closed within 20\nexpect scene 0\n", 1,
          "line 3 (expect scene 0): the game closed before it"},
+        // The first stage's start event waits for a button on the event thread.
+        {"until scene 0 within 2\nwait 15\npress z\nuntil scene 1 within 30\nstage data\\stg\\Stage01.stg 1\n"
+         "until scene 3 within 5\nwait 30\nstage data\\stg\\Practice.stg 9\n",
+         1, "line 8 (stage data\\stg\\Practice.stg 9): an event of the stage map is running"},
     };
     for (const Case& c : cases)
     {
