@@ -382,6 +382,7 @@ TEST_F(EditorProgramTest, WithoutADisplayTheEditorSaysSoInOneLineAndEndsWithOne)
     // A display number where no server runs, held so that none starts there meanwhile.
     VacantXDisplay vacant;
     const std::string goneDisplay = vacant.Display();
+    EXPECT_FALSE(goneDisplay.empty()) << "no display number from :700 to :799 could be held (/tmp/.X<N>-lock)";
     struct Row
     {
         const char* m_pszCase;
@@ -398,7 +399,7 @@ TEST_F(EditorProgramTest, WithoutADisplayTheEditorSaysSoInOneLineAndEndsWithOne)
     {
         if (row.m_strDisplay.empty() && row.m_strSaid[0] == ' ')
         {
-            continue; // Xvfb is not installed: no display number to name
+            continue; // no display number to name
         }
         EnvironmentScope display("DISPLAY", row.m_strDisplay.empty() ? nullptr : row.m_strDisplay.c_str());
         EnvironmentScope platform("QT_QPA_PLATFORM", row.m_pszPlatform);

@@ -745,7 +745,8 @@ TEST_F(GameProgramTest, AGameWithoutTheDisplayItNeedsEndsAtOnceSayingSoAndLeaves
         VacantXDisplay vacant;
         if (c.m_bDeadServer && vacant.Display().empty())
         {
-            continue; // no display number to be had
+            ADD_FAILURE() << "no display number from :700 to :799 could be held (/tmp/.X<N>-lock)";
+            continue;
         }
         server.Keep("DISPLAY", c.m_bDeadServer ? std::optional<std::string>(vacant.Display()) : std::nullopt);
         server.Keep("WAYLAND_DISPLAY", std::nullopt);
