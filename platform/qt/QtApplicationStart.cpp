@@ -1,5 +1,9 @@
 #include "platform/qt/QtApplicationStart.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -9,9 +13,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <vector>
 
 #if defined(TK_HAVE_XCB)
@@ -148,10 +149,10 @@ std::string NoDisplayLine()
     return line + (platform.empty() ? "" : ", " + platform) + "\n";
 }
 
-// The lines written when Qt started no display of a display there is (a
-// platform that fails, one without a screen): the program's line, with the
-// variables that choose the display, then what Qt said meanwhile, as Qt
-// writes it.
+// The lines written when Qt could not start the display for another reason
+// than a display server that is not there (a platform that fails, one without
+// a screen): the program's line, with the variables that choose the display,
+// then what Qt said meanwhile, as Qt writes it.
 std::string DisplayNotStartedLines(const char* what, const std::vector<HeldMessage>& held)
 {
     std::string variables;
@@ -160,8 +161,9 @@ std::string DisplayNotStartedLines(const char* what, const std::vector<HeldMessa
         const std::string named = Named(variable);
         variables += named.empty() ? "" : (variables.empty() ? "" : ", ") + named;
     }
-    std::string lines = g_strProgram + ": could not start the display" + (variables.empty() ? "" : " (" + variables + ")") +
-                        ": " + what + (held.empty() ? "" : "; Qt said:") + "\n";
+    std::string lines = g_strProgram + ": could not start the display" +
+                        (variables.empty() ? "" : " (" + variables + ")") + ": " + what +
+                        (held.empty() ? "" : "; Qt said:") + "\n";
     for (const HeldMessage& message : held)
     {
         const QMessageLogContext context(message.m_strFile.empty() ? nullptr : message.m_strFile.c_str(),
