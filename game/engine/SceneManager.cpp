@@ -123,6 +123,14 @@ void SceneManager::Reset()
     MenuCursor.Reset();
 }
 
+void SceneManager::DeleteScene(int id)
+{
+    if (IsSceneId(id))
+    {
+        m_Scenes[static_cast<std::size_t>(id)].reset();
+    }
+}
+
 Scene* SceneManager::SceneOf(int id) const
 {
     return IsSceneId(id) ? m_Scenes[static_cast<std::size_t>(id)].get() : nullptr;

@@ -51,6 +51,8 @@ public:
     void ChangeScene(int id);
     // Every scene deleted, the ids back to the title, the keep flag clear, the input at rest.
     void Reset();
+    // Deletes the id's scene, whatever the keep flag: the next ChangeScene to the id makes it anew.
+    void DeleteScene(int id);
 
     Scene* SceneOf(int id) const;
     int CurrentScene() const { return m_nCurrent; }

@@ -1,9 +1,12 @@
 #include "game/program/DisplayLossWatch.h"
 
+#include "common/project/GameProgram.h"
 #include "common/services/Log.h"
 #include "game/engine/GameSession.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/sdl/SdlDisplayLoss.h"
+
+#include <cstdio>
 
 DisplayLossWatch::DisplayLossWatch(int status) : m_nStatus(status)
 {
@@ -28,6 +31,8 @@ DisplayLossWatch::SoundWatched::~SoundWatched()
 void DisplayLossWatch::EndGame()
 {
     WriteReport("Error : the connection to the display was lost");
+    // A player who started the game from a terminal reads it there.
+    std::fprintf(stderr, "%s: the connection to the display was lost\n", kGameProgramName);
     if (platform::AudioSystem* sound = m_pSound.load())
     {
         sound->MidiDevice().Ready();

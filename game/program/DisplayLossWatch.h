@@ -7,7 +7,7 @@
 // the game ends at once, as in order as it can (EndGameAtOnce, GameSession.h:
 // its threads stopped, a save under way ended whole, the editor of a test
 // play told) with "Error : the connection to the display was lost" in the
-// report log. The SoundFont's load is waited for, as the sound system's end
+// report log and the same on the standard error stream. The SoundFont's load is waited for, as the sound system's end
 // would: its thread is joined, none left behind. The window cannot close:
 // the display is gone.
 //

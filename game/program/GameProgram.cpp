@@ -1,6 +1,7 @@
 #include "game/program/GameProgram.h"
 
 #include "common/data/DataFile.h"
+#include "common/project/GameProgram.h"
 #include "common/services/Log.h"
 #include "common/services/MessageBoxes.h"
 #include "game/engine/DebugKeys.h"
@@ -19,6 +20,8 @@
 #include "game/program/SceneRegistry.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Cp932.h"
+#include "platform/core/Format.h"
 #include "platform/core/TestPlayLink.h"
 #include "platform/input/Joystick.h"
 #include "platform/sdl/SdlDialogs.h"
@@ -33,6 +36,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -65,6 +69,19 @@ bool ReadScript(const std::string& path, PlayScript& script, std::string& error)
         return false;
     }
     return true;
+}
+
+// The text that tells that the report log could not be made, with the
+// system's reason for the error number on a line of its own; written on the
+// standard error stream as it is made.
+std::string ReportLogUnmade(int error)
+{
+    const std::string text = platform::Format("%s を作成できません！", kReportLogName);
+    const std::string reason = error == 0 ? std::string() : std::strerror(error);
+    std::fprintf(stderr, "%s: %s%s%s\n", kGameProgramName, platform::ToUtf8(text).c_str(), reason.empty() ? "" : " ",
+                 reason.c_str());
+    std::fflush(stderr);
+    return reason.empty() ? text : text + "\n" + platform::FromUtf8(reason);
 }
 
 // Shows the newest presented frame in the window; a frame presented while one
@@ -162,14 +179,15 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     ClearGameFailure();
     WriteErrorLog("A");
     InitErrorLog(0, kErrorLogName);
-    if (!OpenReportLog(kReportLogName))
+    // Nowhere to write it down (a project folder that cannot be written): the
+    // player is told why on the standard error stream at once, and in a box
+    // where a display opens (below); the failed creation left its reason in errno.
+    const std::string reportLogUnmade = OpenReportLog(kReportLogName) ? std::string() : ReportLogUnmade(errno);
+    if (reportLogUnmade.empty())
     {
-        // Nowhere to write it down: the player is told all the same.
-        ShowErrorF("%s を作成できません！", kReportLogName);
-        return failedStart;
+        WriteReport("App : ver %d", static_cast<int>(kDataFormatVersion));
+        WriteSystemReport();
     }
-    WriteReport("App : ver %d", static_cast<int>(kDataFormatVersion));
-    WriteSystemReport();
     WriteErrorLog("C");
 
     // From the window system's first call to the display on, until it has gone.
@@ -195,6 +213,12 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
         // A close signal ends a box at any moment, the ones up before the main window is made too.
         dialogs->SetCancelCheck([&signals] { return signals.Received(); });
         platform::SetDialogService(&*dialogs);
+    }
+    if (!reportLogUnmade.empty())
+    {
+        ShowError(reportLogUnmade);
+        platform::SetDialogService(nullptr);
+        return failedStart;
     }
     // SDL adds hints of its own as its joystick subsystem starts: before the sound's threads do (below).
     std::unique_ptr<platform::JoystickSource> joysticks;

@@ -177,6 +177,12 @@ bool PlayRunner::Advance()
             Next();
             break;
         case PlayLine::Kind::Stage:
+            if (Thread::Current() == &thEvent)
+            {
+                // The stage map that runs the event cannot be taken from under it.
+                Finish(kPlayFailed, Describe(line) + ": an event of the stage map is running");
+                return false;
+            }
             if (!EnterStage(line))
             {
                 Finish(kPlayFailed, Describe(line) + ": the stage file could not be read");
@@ -305,7 +311,11 @@ bool PlayRunner::EnterStage(const PlayLine& line)
     }
     Progress.m_nCurrentStage = line.m_nArg;
     CurrentWorldPage = StagePageOf(line.m_nArg);
+    // A fresh stage map, whatever scene is on: one on screen goes with its state, as the
+    // fade-out to the world map would have taken it, and so do the menus.
     GameScenes.SetKeepFlag(0);
+    GameScenes.DeleteScene(kSceneStage);
+    MenuCursor.Collapse();
     GameScenes.SetPreviousScene(kSceneWorldMap);
     GameScenes.SetNextScene(kSceneStage);
     GameScenes.SetCurrentScene(kSceneStage);

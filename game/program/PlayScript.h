@@ -35,8 +35,9 @@
 //   expect acted F V          the party member F has acted this turn (V 1) or not (V 0)
 //   capture NAME              the frame shown last, as NAME.png in the capture folder
 //   stage FILE [NUMBER]       the stage file (as a world-map page names it, "data\stg\Stage01.stg") is
-//                             loaded as stage NUMBER (default 1) and the stage map starts as if the world
-//                             map had chosen it: a way into a stage while no world map leads there
+//                             loaded as stage NUMBER (default 1) and a fresh stage map starts as if the
+//                             world map had chosen it, whatever scene is on (a stage map too, but not
+//                             while its event runs): a way into a stage while no world map leads there
 //   seed N                    the random generator restarts from N, so that what follows (battles,
 //                             the enemies' choices) draws the same numbers every run
 //

@@ -4,7 +4,10 @@
 // it can open (DISPLAY and WAYLAND_DISPLAY unset, as over a remote shell, or
 // naming a display without a server) ends in order: one line on the standard
 // error stream that says so, and the status 1, instead of Qt's abort and its
-// advice to reinstall. It ends before anything of its own was written. What
+// advice to reinstall. A display that Qt cannot start otherwise (a platform
+// that fails, one not installed, one that starts without a screen) ends it in
+// the same way, with a line that says the display could not be started and,
+// after it, what Qt said. It ends before anything of its own was written. What
 // Qt says while it starts is held back until it has started, and then written
 // as Qt would have written it; a platform chosen in QT_QPA_PLATFORM (offscreen
 // for the tests) is taken as Qt takes it.

@@ -217,7 +217,8 @@ TEST(SdlX11DriverTest, ADriverThatShowsNothingLacksTheDisplayUnlessItWasNamed)
         SCOPED_TRACE(c.m_pWhat);
         if (c.m_bDeadServer && vacant.Display().empty())
         {
-            continue; // no display number to be had
+            ADD_FAILURE() << "no display number from :700 to :799 could be held (/tmp/.X<N>-lock)";
+            continue;
         }
         server.Keep("DISPLAY", c.m_bDeadServer ? std::optional<std::string>(vacant.Display()) : std::nullopt);
         server.Keep("SDL_VIDEODRIVER", c.m_pDriver ? std::optional<std::string>(c.m_pDriver) : std::nullopt);

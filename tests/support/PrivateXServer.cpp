@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -91,13 +93,68 @@ void PrivateXServer::Keep(const std::string& name, const std::optional<std::stri
     }
 }
 
+namespace
+{
+
+// Whether the lock file names a process that has ended: one killed before it
+// could remove its lock. A file that names no process (one being written
+// this instant) is not stale.
+bool IsStaleLock(const std::string& lock)
+{
+    const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        return false;
+    }
+    char text[32] = {};
+    const ssize_t length = read(fd, text, sizeof(text) - 1);
+    close(fd);
+    char* end = nullptr;
+    const long pid = length > 0 ? std::strtol(text, &end, 10) : 0;
+    if (pid <= 0 || end == text)
+    {
+        return false;
+    }
+    return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the lock file when it is stale. Every test process that takes one
+// over does it under an exclusive flock of the folder, so that two of them
+// never both take the same stale file, the one removing the other's new lock;
+// the kernel drops the flock of a process that is killed.
+void RemoveStaleLock(const std::string& lock)
+{
+    const int folder = open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+    {
+        return;
+    }
+    if (flock(folder, LOCK_EX) == 0)
+    {
+        if (IsStaleLock(lock))
+        {
+            unlink(lock.c_str());
+        }
+        flock(folder, LOCK_UN);
+    }
+    close(folder);
+}
+
+} // namespace
+
 VacantXDisplay::VacantXDisplay()
 {
     // Far above the numbers servers pick for themselves (the lowest free one).
     for (int number = 700; number < 800 && m_strDisplay.empty(); ++number)
     {
         const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-        const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+        int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+        if (fd < 0 && errno == EEXIST)
+        {
+            // Left by a test run that was killed: taken over, as an X server takes over a stale lock of its own.
+            RemoveStaleLock(lock);
+            fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+        }
         if (fd < 0)
         {
             continue;

@@ -36,8 +36,9 @@ private:
 
 // A display number where no X server runs, held for the object's lifetime: its
 // lock file, made by this process as an X server makes its own, keeps every
-// server (those of tests running beside this one too) off it. Empty where no
-// number could be taken.
+// server (those of tests running beside this one too) off it. A lock file
+// whose process has ended (a test run that was killed) is taken over. Empty
+// where no number could be taken.
 class VacantXDisplay
 {
 public:

@@ -382,6 +382,7 @@ TEST_F(EditorProgramTest, WithoutADisplayTheEditorSaysSoInOneLineAndEndsWithOne)
     // A display number where no server runs, held so that none starts there meanwhile.
     VacantXDisplay vacant;
     const std::string goneDisplay = vacant.Display();
+    EXPECT_FALSE(goneDisplay.empty()) << "no display number from :700 to :799 could be held (/tmp/.X<N>-lock)";
     struct Row
     {
         const char* m_pszCase;
@@ -398,7 +399,7 @@ TEST_F(EditorProgramTest, WithoutADisplayTheEditorSaysSoInOneLineAndEndsWithOne)
     {
         if (row.m_strDisplay.empty() && row.m_strSaid[0] == ' ')
         {
-            continue; // Xvfb is not installed: no display number to name
+            continue; // no display number to name
         }
         EnvironmentScope display("DISPLAY", row.m_strDisplay.empty() ? nullptr : row.m_strDisplay.c_str());
         EnvironmentScope platform("QT_QPA_PLATFORM", row.m_pszPlatform);
@@ -408,6 +409,63 @@ TEST_F(EditorProgramTest, WithoutADisplayTheEditorSaysSoInOneLineAndEndsWithOne)
         EXPECT_EQ(output, "tarnwick-editor: needs a display (DISPLAY or WAYLAND_DISPLAY) and could not open one" +
                               row.m_strSaid + "\n")
             << row.m_pszCase;
+        std::string written;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_Folder.Path()))
+        {
+            written += entry.path().filename() == "bmp" ? "" : entry.path().filename().string() + " ";
+        }
+        EXPECT_EQ(written, "") << row.m_pszCase;
+    }
+}
+
+// A display that Qt cannot start while there is one to use, or that it starts
+// without a screen: the editor is refused as without a display, with the
+// status 1 and before it has written anything, on a line that says the
+// display could not be started, and what Qt said follows that line.
+TEST_F(EditorProgramTest, ADisplayQtCannotStartIsRefusedWithQtsReasonBeforeAnythingIsWritten)
+{
+    CopyEditorBitmaps(m_Folder.Path());
+    EnvironmentScope wayland("WAYLAND_DISPLAY", nullptr);
+    // A display that answers, for a platform library that does not load: Qt's
+    // own library of its X11 platform, an empty file in its place.
+    PrivateXServer server;
+    const fs::path brokenLibrary = m_Runtime.Path() / "broken";
+    fs::create_directories(brokenLibrary);
+    std::ofstream(brokenLibrary / "libQt6XcbQpa.so.6").close();
+    struct Row
+    {
+        const char* m_pszCase;
+        bool m_bDisplay; // DISPLAY names the test's own X server; else it is unset
+        const char* m_pszPlatform;
+        const char* m_pszLibraries; // LD_LIBRARY_PATH; null: unset
+        const char* m_pszWhat;      // after the variables
+        const char* m_pszQtSaid;    // in what Qt said
+    };
+    const std::string broken = brokenLibrary.string();
+    const Row rows[] = {
+        {"linuxfb without its frame buffer", false, "linuxfb:fb=/nonexistent/fb0", nullptr, "Qt found no screen",
+         "/nonexistent/fb0"},
+        {"a platform Qt does not know", false, "nosuch", nullptr, "Qt could not start", "\"nosuch\""},
+        {"xcb whose library does not load", true, "xcb", broken.c_str(), "Qt could not start", "\"xcb\""},
+    };
+    for (const Row& row : rows)
+    {
+        if (row.m_bDisplay && !server.IsUp())
+        {
+            std::printf("[ SKIPPED  ] %s: Xvfb is not installed\n", row.m_pszCase);
+            continue;
+        }
+        EnvironmentScope display("DISPLAY", row.m_bDisplay ? server.Display().c_str() : nullptr);
+        EnvironmentScope platform("QT_QPA_PLATFORM", row.m_pszPlatform);
+        EnvironmentScope libraries("LD_LIBRARY_PATH", row.m_pszLibraries);
+        HelperProcess editor(TK_EDITOR_PROGRAM, {}, true);
+        const std::string output = editor.ReadAll();
+        EXPECT_EQ(editor.Wait(), 1) << row.m_pszCase << "\n" << output;
+        const std::string line = std::string("tarnwick-editor: could not start the display (") +
+                                 (row.m_bDisplay ? "DISPLAY=" + server.Display() + ", " : "") +
+                                 "QT_QPA_PLATFORM=" + row.m_pszPlatform + "): " + row.m_pszWhat + "; Qt said:\n";
+        EXPECT_EQ(output.substr(0, line.size()), line) << row.m_pszCase << "\n" << output;
+        EXPECT_NE(output.find(row.m_pszQtSaid, line.size()), std::string::npos) << row.m_pszCase << "\n" << output;
         std::string written;
         for (const fs::directory_entry& entry : fs::directory_iterator(m_Folder.Path()))
         {

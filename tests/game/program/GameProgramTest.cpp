@@ -20,9 +20,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -331,6 +334,106 @@ TEST_F(GameProgramTest, AStartUpThatFailsSaysWhyInTheReportAndOnTheErrorStream)
     runBoth("Report_Game.txt を作成できません！", false);
 }
 
+// The command that runs the program in a way that a folder without write
+// permission stops it: as it is, or for root, with setpriv taking away its
+// right to write anywhere. Empty when that cannot be done here.
+std::vector<std::string> WithoutRootsWrites(const std::string& program)
+{
+    if (::geteuid() != 0)
+    {
+        return {program};
+    }
+    const char* kSetpriv = "/usr/bin/setpriv";
+    const std::string dropRights = "--bounding-set=-dac_override,-dac_read_search,-fowner";
+    fs::create_directories("probe");
+    fs::permissions("probe", fs::perms::owner_read | fs::perms::owner_exec);
+    HelperProcess probe(kSetpriv, {dropRights, "--", "/bin/sh", "-c",
+                                   "exec 2>/dev/null; if echo > probe/file; then exit 0; fi; exit 7"});
+    const bool dropped = probe.Started() && probe.Wait() == 7;
+    fs::permissions("probe", fs::perms::owner_all);
+    fs::remove_all("probe");
+    return dropped ? std::vector<std::string>{kSetpriv, dropRights, "--", program} : std::vector<std::string>{};
+}
+
+// A project folder the game cannot write its report log into: the player
+// reads the log's name and the system's reason on the standard error stream
+// at once, and in the box that follows (a window that waits where boxes are
+// windows, else on the error stream too), and the start-up fails.
+TEST_F(GameProgramTest, AReportLogThatCannotBeMadeIsNamedWithItsReasonOnTheErrorStreamAndInABox)
+{
+    struct Row
+    {
+        const char* m_pWhat;
+        bool m_bReadOnlyFolder; // else a folder named Report_Game.txt is in the way
+        int m_nError;
+    };
+    const Row rows[] = {
+        {"a folder in the log's place", false, EISDIR},
+        {"a project folder without write permission", true, EACCES},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.m_pWhat);
+        std::vector<std::string> command = {TK_GAME_PROGRAM};
+        fs::remove_all(m_Project.Path() / "Report_Game.txt");
+        if (row.m_bReadOnlyFolder)
+        {
+            command = WithoutRootsWrites(TK_GAME_PROGRAM);
+            if (command.empty())
+            {
+                std::printf("[ SKIPPED  ] %s: setpriv cannot take the superuser's right to write anywhere\n",
+                            row.m_pWhat);
+                continue;
+            }
+        }
+        else
+        {
+            fs::create_directory(m_Project.Path() / "Report_Game.txt");
+        }
+        const std::string reason = std::strerror(row.m_nError);
+        const std::string line = "tarnwick-game: " + platform::ToUtf8("Report_Game.txt を作成できません！ ") + reason;
+        for (const bool window : {false, true})
+        {
+            SCOPED_TRACE(window ? "the box a window" : "the box on the error stream");
+            if (window)
+            {
+                setenv(kBoxesVariable, "window", 1);
+            }
+            if (row.m_bReadOnlyFolder)
+            {
+                fs::permissions(m_Project.Path(),
+                                fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                                fs::perm_options::remove);
+            }
+            std::vector<std::string> arguments(command.begin() + 1, command.end());
+            arguments.push_back("--headless");
+            HelperProcess game(command.front(), arguments, true);
+            std::string output;
+            if (window)
+            {
+                // Said before the box goes up (lines of the libraries' own may come first), and the box waits
+                // for its answer.
+                for (int i = 0; i < 20 && output.find(line) == std::string::npos; ++i)
+                {
+                    output += game.ReadLine() + "\n";
+                }
+                EXPECT_FALSE(game.WaitFor(500)) << "no box";
+                game.Signal(SIGTERM);
+            }
+            output += game.ReadAll();
+            const int code = game.Wait();
+            fs::permissions(m_Project.Path(), fs::perms::owner_write, fs::perm_options::add);
+            unsetenv(kBoxesVariable);
+
+            EXPECT_EQ(code, kGameStartFailed) << output;
+            EXPECT_NE(output.find(line + "\n"), std::string::npos) << output;
+            const std::string box = platform::ToUtf8("[エラー] Report_Game.txt を作成できません！\n") + reason + "\n";
+            EXPECT_EQ(output.find(box) != std::string::npos, !window) << output;
+            EXPECT_FALSE(fs::is_regular_file(m_Project.Path() / "Report_Game.txt"));
+        }
+    }
+}
+
 TEST_F(GameProgramTest, ADamagedKeyConfigurationStillLetsButton1StartANewGame)
 {
     // The 76 bytes: eight actions {int32 device, int16 code, 2 unused}, action count, joystick count, use flag.
@@ -603,6 +706,11 @@ TEST_F(GameProgramTest, AGameWhoseDisplayGoesAwayEndsInOrderAndTheEditorHearsThe
         EXPECT_EQ(Reports(editor), (std::vector<uint32_t>{platform::kTestPlayStart, platform::kTestPlayEnd}));
         EXPECT_NE(m_Project.ReadText("Report_Game.txt").find("Error : the connection to the display was lost"),
                   std::string::npos);
+        // And to a player who started it from a terminal, once.
+        const std::string lost = "tarnwick-game: the connection to the display was lost\n";
+        const size_t at = output.find(lost);
+        EXPECT_NE(at, std::string::npos) << output;
+        EXPECT_EQ(output.find(lost, at + 1), std::string::npos) << "written twice:\n" << output;
     }
 }
 
@@ -637,7 +745,8 @@ TEST_F(GameProgramTest, AGameWithoutTheDisplayItNeedsEndsAtOnceSayingSoAndLeaves
         VacantXDisplay vacant;
         if (c.m_bDeadServer && vacant.Display().empty())
         {
-            continue; // no display number to be had
+            ADD_FAILURE() << "no display number from :700 to :799 could be held (/tmp/.X<N>-lock)";
+            continue;
         }
         server.Keep("DISPLAY", c.m_bDeadServer ? std::optional<std::string>(vacant.Display()) : std::nullopt);
         server.Keep("WAYLAND_DISPLAY", std::nullopt);
@@ -678,6 +787,10 @@ TEST_F(GameProgramTest, AScriptsVerdictIsTheExitCode)
         {"wait 2\nhop 3\n", 3, "line 2: unknown step \"hop\""},
         {"press esc\nuntil closed within 20\nexpect scene 0\n", 1,
          "line 3 (expect scene 0): the game closed before it"},
+        // The first stage's start event waits for a button on the event thread.
+        {"until scene 0 within 2\nwait 15\npress z\nuntil scene 1 within 30\nstage data\\stg\\Stage01.stg 1\n"
+         "until scene 3 within 5\nwait 30\nstage data\\stg\\Practice.stg 9\n",
+         1, "line 8 (stage data\\stg\\Practice.stg 9): an event of the stage map is running"},
     };
     for (const Case& c : cases)
     {
