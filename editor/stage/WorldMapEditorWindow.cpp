@@ -369,6 +369,7 @@ int WorldMapEditorWindow::Save()
         ShowErrorF("%s を保存できませんでした！\n%s", DataFilePaths[kPathWorldMap], error.c_str());
         return 0;
     }
+    WorldMapEdit.NoteWorldMapSaved(WorldMap);
     return 1;
 }
 
