@@ -715,6 +715,81 @@ TEST_F(WorldMapWindowTest, SavesAreCheckedAndQuittingWithoutSavingLeavesTheFile)
     EXPECT_EQ(WorldMap.CellAt(2, 1), 4);
 }
 
+// The world-map editor's keys pressed while one of its palettes is the active
+// window (the event palette with its template list focused, where the list's
+// table holds the same keys) act on the world map as in the editor itself;
+// the list's own keys stay the list's.
+TEST_F(WorldMapWindowTest, TheEditorsKeysActFromEitherPaletteAndTheListKeysStayTheLists)
+{
+    OpenWorldMap({"000", "000"});
+    fs::create_directories("data/database");
+    WorldMap.m_Palette.assign(1, Template("城", kWorldPageStage));
+    m_System.SetMessageFilter([](platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+        return App.PreTranslateMessage({window, message, wParam, lParam}) != 0;
+    });
+
+    struct Row
+    {
+        const char* m_pszPalette;
+        int m_nCommand;
+        std::function<DialogBase*()> m_Palette;
+        int m_nList; // 0: no list
+    };
+    const Row rows[] = {
+        {"map chips", kCmdMenuMapChips, [this] { return World()->ChipPalette(); }, 0},
+        {"events", kCmdMenuEvents, [this] { return World()->EventPalette(); }, kIdWorldTemplateList},
+    };
+    int32_t chip = 1;
+    for (const Row& row : rows)
+    {
+        WorldCommand(row.m_nCommand);
+        DialogBase* palette = row.m_Palette();
+        ASSERT_NE(palette, nullptr) << row.m_pszPalette;
+        auto press = [&](uint32_t key) {
+            m_System.SetActiveWindow(palette->Handle());
+            if (row.m_nList)
+            {
+                m_System.SetFocus(Item(*palette, row.m_nList));
+            }
+            m_System.FeedKey(key, platform::kKeyControl);
+            m_System.PumpMessages();
+        };
+        const int32_t before = WorldMap.CellAt(1, 0);
+        ++chip;
+        World()->RecordUndo();
+        WorldMap.CellAt(1, 0) = chip;
+
+        press('Z');
+        EXPECT_EQ(WorldMap.CellAt(1, 0), before) << row.m_pszPalette;
+        press('Y');
+        EXPECT_EQ(WorldMap.CellAt(1, 0), chip) << row.m_pszPalette;
+        press('S');
+        WorldMapRecord file;
+        ASSERT_EQ(LoadRecordFile(file, DataFilePaths[kPathWorldMap], 0), 1) << row.m_pszPalette;
+        EXPECT_EQ(file.CellAt(1, 0), chip) << row.m_pszPalette;
+        EXPECT_FALSE(WorldMapEdit.HasUnsavedEdits(WorldMap)) << row.m_pszPalette;
+
+        // Ctrl+O and Ctrl+N do nothing in the world-map editor: they do not reach the stage editor behind it.
+        size_t boxes = m_Boxes.Boxes().size();
+        size_t dialogs = m_Boxes.FileRequests().size();
+        press('O');
+        press('N');
+        EXPECT_EQ(m_Boxes.Boxes().size(), boxes) << row.m_pszPalette;
+        EXPECT_EQ(m_Boxes.FileRequests().size(), dialogs) << row.m_pszPalette;
+
+        // Ctrl+C and Ctrl+V in the list copy its row into it: the list's keys, not the editor's.
+        if (row.m_nList)
+        {
+            static_cast<WorldMapEventPalette*>(palette)->List().SetCurSel(0, 0);
+            int templates = WorldMap.m_Palette.Count();
+            press('C');
+            press('V');
+            EXPECT_EQ(WorldMap.m_Palette.Count(), templates + 1) << row.m_pszPalette;
+        }
+    }
+    m_System.SetMessageFilter(nullptr);
+}
+
 // The world map of the rows into its file, as the editor loads it at its start.
 void WriteWorldMapFile(const Rows& rows)
 {
