@@ -25,6 +25,13 @@ const AcceleratorTable* FindAcceleratorTable(int id)
     return it == Tables().end() ? nullptr : it->second.get();
 }
 
+bool IsKeyDown(const KeyChord& chord, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    constexpr uint32_t kModifiers = platform::kKeyShift | platform::kKeyControl | platform::kKeyAlt;
+    return message == platform::kWmKeyDown && chord.m_nKey == wParam &&
+           chord.m_nModifiers == (static_cast<uint32_t>(lParam) & kModifiers);
+}
+
 int TranslateAccelerator(platform::WindowHandle window, const AcceleratorTable& table, uint32_t message,
                          uintptr_t wParam, intptr_t lParam)
 {
@@ -33,11 +40,9 @@ int TranslateAccelerator(platform::WindowHandle window, const AcceleratorTable& 
     {
         return 0;
     }
-    constexpr uint32_t kModifiers = platform::kKeyShift | platform::kKeyControl | platform::kKeyAlt;
-    uint32_t held = static_cast<uint32_t>(lParam) & kModifiers;
     for (const Accelerator& entry : table)
     {
-        if (entry.m_nKey == wParam && entry.m_nModifiers == held)
+        if (IsKeyDown({entry.m_nKey, entry.m_nModifiers}, message, wParam, lParam))
         {
             system->SendMessage(window, platform::kWmCommand, platform::MakeWParam(entry.m_nCommand, 1), 0);
             return 1;

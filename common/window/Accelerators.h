@@ -17,6 +17,16 @@ struct Accelerator
 
 using AcceleratorTable = std::vector<Accelerator>;
 
+// A key with the modifiers held with it.
+struct KeyChord
+{
+    uint32_t m_nKey = 0;       // virtual key code
+    uint32_t m_nModifiers = 0; // platform::kKeyShift, kKeyControl, kKeyAlt
+};
+
+// True when the message is a key-down of the key with exactly those modifiers.
+bool IsKeyDown(const KeyChord& chord, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
 void RegisterAcceleratorTable(int id, AcceleratorTable table);
 // The table of that id; null when none is registered.
 const AcceleratorTable* FindAcceleratorTable(int id);

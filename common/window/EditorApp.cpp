@@ -114,6 +114,10 @@ bool EditorApp::TranslateAccelerators(const platform::WindowMessage& message)
         {
             continue;
         }
+        if (TranslatePassedKey(*window, message))
+        {
+            return true;
+        }
         platform::WindowHandle target = window->Handle();
         for (const AcceleratorBinding& binding : window->Accelerators())
         {
@@ -129,6 +133,37 @@ bool EditorApp::TranslateAccelerators(const platform::WindowMessage& message)
                 return true;
             }
         }
+    }
+    return false;
+}
+
+bool EditorApp::TranslatePassedKey(const WindowBase& window, const platform::WindowMessage& message)
+{
+    platform::WindowHandle target = window.KeysPassedTo();
+    const std::vector<KeyChord>& keys = window.PassedKeys();
+    if (!target || std::none_of(keys.begin(), keys.end(), [&](const KeyChord& key) {
+            return IsKeyDown(key, message.m_nMessage, message.m_wParam, message.m_lParam);
+        }))
+    {
+        return false;
+    }
+    for (const WindowBase* other : m_Windows)
+    {
+        if (other->Handle() != target)
+        {
+            continue;
+        }
+        for (const AcceleratorBinding& binding : other->Accelerators())
+        {
+            // Its controls' tables are its controls' own: they serve only where they have the focus.
+            if (binding.m_pTable && binding.m_hWindow == target &&
+                TranslateAccelerator(target, *binding.m_pTable, message.m_nMessage, message.m_wParam,
+                                     message.m_lParam))
+            {
+                return true;
+            }
+        }
+        return false;
     }
     return false;
 }

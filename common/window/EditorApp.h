@@ -45,7 +45,8 @@ public:
     void EnableAllWindows(int enable);
 
     // 1 when the message was used: translated by an accelerator table of a
-    // registered window, or used as dialog or sheet navigation. Else 0: the
+    // registered window (for the active window, first the keys it passes to
+    // another, WindowBase::PassKeysTo), or used as dialog or sheet navigation. Else 0: the
     // loop dispatches it. Sheets the author closed are cleaned up on the way;
     // that uses no message.
     int PreTranslateMessage(const platform::WindowMessage& message);
@@ -66,6 +67,8 @@ private:
     // Whether the window's accelerators may apply now that the window is active.
     bool AcceleratorsApply(const WindowBase& window, platform::WindowHandle active) const;
     bool TranslateAccelerators(const platform::WindowMessage& message);
+    // A key the window passes to another registered window, translated by that window's own tables.
+    bool TranslatePassedKey(const WindowBase& window, const platform::WindowMessage& message);
     // Destroys the first sheet the author has closed and deletes its owner.
     bool CloseFinishedSheet();
 };

@@ -445,6 +445,12 @@ void WindowBase::AddAccelerators(platform::WindowHandle window, int tableId)
     m_Accelerators.push_back({FindAcceleratorTable(tableId), window});
 }
 
+void WindowBase::PassKeysTo(platform::WindowHandle window, std::vector<KeyChord> keys)
+{
+    m_hKeysPassedTo = window;
+    m_PassedKeys = std::move(keys);
+}
+
 platform::ToolBar* WindowBase::EnsureToolBar()
 {
     platform::NativeWindow* native = Native();

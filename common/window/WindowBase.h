@@ -113,6 +113,14 @@ public:
 
     void AddAccelerators(platform::WindowHandle window, int tableId);
     const std::vector<AcceleratorBinding>& Accelerators() const { return m_Accelerators; }
+    // Keys this window leaves to another window (a palette to the editor it
+    // serves): while this window is the active one, each of them does what it
+    // does in that window, through that window's tables bound to the window
+    // itself, before this window's own tables see it. A key that window's
+    // tables do not hold goes on to this window's own.
+    void PassKeysTo(platform::WindowHandle window, std::vector<KeyChord> keys);
+    platform::WindowHandle KeysPassedTo() const { return m_hKeysPassedTo; }
+    const std::vector<KeyChord>& PassedKeys() const { return m_PassedKeys; }
 
     void AddStdToolbarButtons(const ToolbarButtonEntry* buttons, int count);
     // Adds the buttons with their pictures cut from the bitmap file; 0 when it cannot be read (the buttons come
@@ -201,6 +209,8 @@ protected:
     platform::StatusBar* m_pStatusBar = nullptr;
     platform::FrameInsets m_Frame;
     std::vector<AcceleratorBinding> m_Accelerators;
+    platform::WindowHandle m_hKeysPassedTo = nullptr;
+    std::vector<KeyChord> m_PassedKeys;
     int m_nUpdateSource = 0;
     int m_nInitialX = kUnsetPosition;
     int m_nInitialY = kUnsetPosition;

@@ -5,7 +5,8 @@
 // in, ends the editor, and is the window the game's test-play reports reach.
 //
 // - Closing it (Esc while it has the focus, a close request from the view or
-//   from a failure) asks "終了しますか？"; only Yes ends the editor, and the
+//   from a failure) asks "終了しますか？", or names the stage or the world map
+//   whose edits would be lost (ConfirmEditorClose); only Yes ends the editor, and the
 //   editor's two files are written then, while every window is still up: when
 //   one cannot be, the author is asked whether to end without it, and No keeps
 //   the editor as it was (SaveEditorFilesOnClose). A termination signal ends it

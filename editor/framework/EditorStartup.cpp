@@ -10,6 +10,7 @@
 #include "editor/framework/EditorMainWindow.h"
 #include "editor/framework/KeyboardHook.h"
 #include "editor/stage/StageEditState.h"
+#include "editor/stage/WorldMapEditState.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/FatalHooks.h"
 #include "platform/core/Files.h"
@@ -167,8 +168,9 @@ bool EditorStartup(const EditorPlatform& platform)
     LoadPalettes();
     StartSound(platform);
     ReportDamagedFiles(LoadProjectData());
-    // The stage the editor starts with has no edits yet.
+    // The stage and the world map the editor starts with have no edits yet.
     StageEdit.NoteStageSaved(Stage);
+    WorldMapEdit.NoteWorldMapSaved(WorldMap);
 
     MainWindow.SetWindowSystem(platform.m_pWindows);
     MainWindow.Init(0, nullptr, &App);
@@ -222,9 +224,30 @@ bool SaveEditorFilesOnClose(platform::WindowHandle owner)
     return true;
 }
 
+namespace
+{
+
+bool ConfirmEditorQuit(platform::WindowHandle owner)
+{
+    // The same test as the stage editor's open: the bytes a save would write against those of the file.
+    const bool stage = StageEdit.HasUnsavedEdits(Stage);
+    const bool worldMap = WorldMapEdit.HasUnsavedEdits(WorldMap);
+    if (!stage && !worldMap)
+    {
+        return ConfirmQuit(owner);
+    }
+    const char* lost = !worldMap ? "現在のステージは破棄されます。"
+                       : !stage  ? "現在のワールドマップは破棄されます。"
+                                 : "現在のステージとワールドマップは破棄されます。";
+    return ShowMessageBox(owner, std::string(lost) + "\n終了しますか？", "終了確認", platform::kMbYesNo) ==
+           platform::kIdYes;
+}
+
+} // namespace
+
 bool ConfirmEditorClose(platform::WindowHandle owner)
 {
-    return ConfirmQuit(owner) && SaveEditorFilesOnClose(owner);
+    return ConfirmEditorQuit(owner) && SaveEditorFilesOnClose(owner);
 }
 
 bool SaveEditorFilesAtEnd()

@@ -61,8 +61,14 @@ bool EditorShutdown();
 // (No): it goes on with everything as it was, and the next close tries again.
 bool SaveEditorFilesOnClose(platform::WindowHandle owner);
 // The author's close of the editor (the stage editor's close box, Esc, a close
-// request): "終了しますか？" owned by the window, and on Yes the two files
-// (SaveEditorFilesOnClose). True: the editor may end.
+// request): a question owned by the window, caption "終了確認", Yes and No, and
+// on Yes the two files (SaveEditorFilesOnClose). True: the editor may end.
+// The question is "終了しますか？" when nothing would be lost; when the stage
+// or the world map in memory holds edits its file has not (a save would
+// write other bytes than those made, opened, loaded or saved last), it names
+// it: "現在のステージは破棄されます。\n終了しますか？",
+// "現在のワールドマップは破棄されます。\n終了しますか？", or, both,
+// "現在のステージとワールドマップは破棄されます。\n終了しますか？".
 bool ConfirmEditorClose(platform::WindowHandle owner);
 // The end without anyone to ask (a termination signal, a failure, a lost
 // display): the two files, unless the author's close has dealt with them; each

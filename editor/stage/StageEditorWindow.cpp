@@ -35,6 +35,14 @@ constexpr int kMinMapWidth = 320;
 constexpr int kMinMapHeight = 160;
 constexpr int kBothScrollBars = 3;
 
+// The window's own keys (Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+T, Ctrl+Y, Ctrl+Z): they
+// do the same while one of its palettes is active; the palettes' list keys
+// stay the palettes'.
+const std::vector<KeyChord> kStageEditorKeys = {
+    {'N', platform::kKeyControl}, {'O', platform::kKeyControl}, {'S', platform::kKeyControl},
+    {'T', platform::kKeyControl}, {'Y', platform::kKeyControl}, {'Z', platform::kKeyControl},
+};
+
 } // namespace
 
 StageEditorWindow* CurrentStageEditor()
@@ -309,6 +317,7 @@ void StageEditorWindow::OpenMapChipPalette()
         window = native->WindowRect();
     }
     m_pChipPalette->SetInitialPosition(window.Right(), window.m_nTop);
+    m_pChipPalette->PassKeysTo(Handle(), kStageEditorKeys);
     m_pChipPalette->RunModeless(kShowFlagNoActivate);
 }
 
@@ -322,6 +331,7 @@ void StageEditorWindow::OpenEnemyPalette()
     m_pEnemyPalette = MakeEnemyPalette(*this);
     if (m_pEnemyPalette)
     {
+        m_pEnemyPalette->PassKeysTo(Handle(), kStageEditorKeys);
         m_pEnemyPalette->RunModeless(kShowFlagNoActivate);
     }
 }
@@ -336,6 +346,7 @@ void StageEditorWindow::OpenEventPalette()
     m_pEventPalette = MakeEventPalette(*this);
     if (m_pEventPalette)
     {
+        m_pEventPalette->PassKeysTo(Handle(), kStageEditorKeys);
         m_pEventPalette->RunModeless(kShowFlagNoActivate);
     }
 }

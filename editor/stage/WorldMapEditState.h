@@ -77,6 +77,14 @@ public:
     // Where the free memory is read; GetFreePhysicalMemory by default.
     void SetFreeMemoryProbe(FreeMemoryProbe probe) { m_FreeMemoryProbe = std::move(probe); }
 
+    // The world map as it was loaded or last saved, kept as the bytes a save
+    // of it writes; opening the editor again leaves it. The world map has
+    // edits that are not in its file while a save would write other bytes:
+    // a close of the editor without saving keeps them in memory, so they count
+    // until a save or the end of the program.
+    void NoteWorldMapSaved(const WorldMapRecord& map);
+    bool HasUnsavedEdits(const WorldMapRecord& map) const;
+
     CursorEntry& Cursor() { return m_MapCursor.Current(); }
     const CursorEntry& Cursor() const { return m_MapCursor.Current(); }
 
@@ -98,6 +106,7 @@ private:
     std::deque<WorldMapSnapshot> m_Redo;
     FreeMemoryProbe m_FreeMemoryProbe;
     std::function<void()> m_HistoryListener;
+    std::vector<unsigned char> m_SavedMap; // empty until a world map is noted
 };
 
 extern WorldMapEditState WorldMapEdit;

@@ -33,6 +33,14 @@ constexpr int kMinMapWidth = 192;
 constexpr int kMinMapHeight = 160;
 constexpr int kBothScrollBars = 3;
 
+// The window's own keys (Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+Y, Ctrl+Z): they do the
+// same while one of its palettes is active; the event palette's list keys
+// stay the palette's.
+const std::vector<KeyChord> kWorldMapEditorKeys = {
+    {'N', platform::kKeyControl}, {'O', platform::kKeyControl}, {'S', platform::kKeyControl},
+    {'Y', platform::kKeyControl}, {'Z', platform::kKeyControl},
+};
+
 } // namespace
 
 WorldMapEditorWindow::WorldMapEditorWindow(StageEditorWindow& stageEditor)
@@ -246,6 +254,7 @@ void WorldMapEditorWindow::OpenMapChipPalette()
         window = native->WindowRect();
     }
     m_pChipPalette->SetInitialPosition(window.Right(), window.m_nTop + 10);
+    m_pChipPalette->PassKeysTo(Handle(), kWorldMapEditorKeys);
     m_pChipPalette->RunModeless(kShowFlagNoActivate);
 }
 
@@ -264,6 +273,7 @@ void WorldMapEditorWindow::OpenEventPalette()
         window = native->WindowRect();
     }
     m_pEventPalette->SetInitialPosition(window.Right(), window.m_nTop + 10);
+    m_pEventPalette->PassKeysTo(Handle(), kWorldMapEditorKeys);
     m_pEventPalette->RunModeless(kShowFlagNoActivate);
 }
 
@@ -369,6 +379,7 @@ int WorldMapEditorWindow::Save()
         ShowErrorF("%s を保存できませんでした！\n%s", DataFilePaths[kPathWorldMap], error.c_str());
         return 0;
     }
+    WorldMapEdit.NoteWorldMapSaved(WorldMap);
     return 1;
 }
 

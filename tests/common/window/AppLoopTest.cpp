@@ -215,6 +215,63 @@ TEST_F(AppLoopTest, AcceleratorsApplyOnlyUnderTheirThreeRules)
     EXPECT_EQ(m_App.PreTranslateMessage({own.Handle(), platform::kWmKeyDown, 'X', 0}), 0);
 }
 
+// A palette passes keys to the editor window it serves: while the palette is
+// active, such a key goes first to that window's own tables (not its
+// controls'), and only a key they do not hold goes on to the palette's.
+TEST_F(AppLoopTest, KeysPassedToAnotherWindowActThereFirstAndOnlyThroughItsOwnTables)
+{
+    constexpr int kEditorTable = 9101;
+    constexpr int kEditorControlTable = 9102;
+    constexpr int kListTable = 9103;
+    const uint32_t ctrl = platform::kKeyControl;
+    RegisterAcceleratorTable(kEditorTable, {{'S', ctrl, 600}, {'X', ctrl, 601}});
+    RegisterAcceleratorTable(kEditorControlTable, {{'Q', ctrl, 700}});
+    RegisterAcceleratorTable(kListTable, {{'S', ctrl, 800}, {'X', ctrl, 801}, {'Y', ctrl, 802}});
+    AppWindow editor(m_System, "editor");
+    AppWindow palette(m_System, "palette");
+    AppWindow other(m_System, "other");
+    Add(editor);
+    Add(palette);
+    Add(other);
+    WindowHandle editorControl = editor.AddChild(7);
+    WindowHandle list = palette.AddChild(8);
+    editor.AddAccelerators(editor.Handle(), kEditorTable);
+    editor.AddAccelerators(editorControl, kEditorControlTable);
+    palette.AddAccelerators(list, kListTable);
+    palette.PassKeysTo(editor.Handle(), {{'S', ctrl}, {'Y', ctrl}, {'Q', ctrl}});
+
+    struct Row
+    {
+        const char* m_pszCase;
+        WindowHandle m_hActive;
+        uint32_t m_nKey;
+        std::vector<std::string> m_Expected;
+    };
+    const Row rows[] = {
+        {"passed, held by the editor", palette.Handle(), 'S', {"editor 600"}},
+        {"not passed", palette.Handle(), 'X', {"palette 801"}},
+        {"passed, not held by the editor", palette.Handle(), 'Y', {"palette 802"}},
+        {"passed, held only by a control of the editor", palette.Handle(), 'Q', {}},
+        {"the editor itself active", editor.Handle(), 'S', {"editor 600"}},
+        {"another window active", other.Handle(), 'S', {}},
+    };
+    for (const Row& row : rows)
+    {
+        m_Log.clear();
+        m_System.SetActiveWindow(row.m_hActive);
+        m_System.SetFocus(row.m_hActive == palette.Handle() ? list : row.m_hActive);
+        int consumed = m_App.PreTranslateMessage({m_System.Focus(), platform::kWmKeyDown, row.m_nKey, ctrl});
+        EXPECT_EQ(m_Log, row.m_Expected) << row.m_pszCase;
+        EXPECT_EQ(consumed, row.m_Expected.empty() ? 0 : 1) << row.m_pszCase;
+    }
+    // Only with those modifiers: Ctrl+Shift+S is no passed key.
+    m_Log.clear();
+    m_System.SetActiveWindow(palette.Handle());
+    m_System.SetFocus(list);
+    EXPECT_EQ(m_App.PreTranslateMessage({list, platform::kWmKeyDown, 'S', ctrl | platform::kKeyShift}), 0);
+    EXPECT_TRUE(m_Log.empty());
+}
+
 TEST_F(AppLoopTest, SheetsTheAuthorClosedAreCleanedUpAtTheNextMessageWhichGoesOn)
 {
     AppWindow first(m_System, "first");

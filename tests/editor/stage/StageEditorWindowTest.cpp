@@ -11,6 +11,8 @@
 #include "editor/event/EventDialog.h"
 #include "editor/framework/EditorBitmaps.h"
 #include "editor/framework/ModalRuns.h"
+#include "editor/stage/EnemyPalette.h"
+#include "editor/stage/EventPalette.h"
 #include "editor/stage/PositionGroupDialogs.h"
 #include "editor/stage/StageSettingsDialog.h"
 #include "platform/window/ButtonModel.h"
@@ -386,6 +388,112 @@ TEST_F(StageOpenTest, OpenAsksFirstExactlyWhenTheStageHasEditsNotSaved)
     m_Boxes.AnswerFileDialog({});
     Command(kCmdOpenStage);
     EXPECT_EQ(m_Boxes.Boxes().size(), boxes);
+}
+
+using StagePaletteKeysTest = StageOpenTest;
+
+// The stage editor's keys pressed while one of its palettes is the active
+// window (the enemy and event palettes with their list focused, where the
+// list's table holds the same keys) act on the stage as in the stage editor;
+// the lists' own keys stay the lists'.
+TEST_F(StagePaletteKeysTest, TheStageEditorsKeysActFromEveryPaletteAndTheListKeysStayTheLists)
+{
+    StartWithLands(5);
+    WriteStage(MakeStage({"000", "000"}), "data\\stg\\Keys.stg_276");
+    m_Boxes.AnswerFileDialog({"data\\stg\\Keys.stg_276"});
+    Command(kCmdOpenStage);
+    ASSERT_EQ(StageEdit.m_strStageFile, "data\\stg\\Keys.stg_276");
+    // A row in each list, saved.
+    Stage.m_Enemy.resize(1);
+    Stage.m_PaletteEvent.resize(1);
+    Command(kCmdSaveStageKey);
+    ASSERT_FALSE(StageEdit.HasUnsavedEdits(Stage));
+    // Keys go through the editor's loop step, as the author types them.
+    m_System.SetMessageFilter([](platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+        return App.PreTranslateMessage({window, message, wParam, lParam}) != 0;
+    });
+
+    struct Row
+    {
+        const char* m_pszPalette;
+        int m_nCommand;
+        std::function<DialogBase*()> m_Palette;
+        int m_nList; // 0: no list
+        std::function<int()> m_ListCount;
+    };
+    const Row rows[] = {
+        {"map chips", kCmdMenuMapChips, [this] { return Window()->ChipPalette(); }, 0, nullptr},
+        {"enemies", kCmdMenuEnemies, [this] { return Window()->EnemyPalette(); }, kIdEnemyList,
+         [] { return Stage.m_Enemy.Count(); }},
+        {"events", kCmdMenuEvents, [this] { return Window()->EventPalette(); }, kIdTemplateList,
+         [] { return Stage.m_PaletteEvent.Count(); }},
+    };
+    int32_t chip = 1;
+    for (const Row& row : rows)
+    {
+        Command(row.m_nCommand);
+        DialogBase* palette = row.m_Palette();
+        ASSERT_NE(palette, nullptr) << row.m_pszPalette;
+        auto press = [&](uint32_t key) {
+            m_System.SetActiveWindow(palette->Handle());
+            if (row.m_nList)
+            {
+                m_System.SetFocus(Item(*palette, row.m_nList));
+            }
+            m_System.FeedKey(key, platform::kKeyControl);
+            m_System.PumpMessages();
+        };
+        auto fileCell = [] {
+            StageRecord file;
+            EXPECT_EQ(LoadRecordFile(file, "data\\stg\\Keys.stg_276", 0), 1);
+            return file.CellAt(1, 0);
+        };
+        const int32_t saved = Stage.CellAt(1, 0);
+        ++chip;
+        // An edit as the tools make it: the undo point, then the cell.
+        Window()->RecordUndo();
+        Stage.CellAt(1, 0) = chip;
+
+        // Ctrl+Z and Ctrl+Y: the stage's history.
+        press('Z');
+        EXPECT_EQ(Stage.CellAt(1, 0), saved) << row.m_pszPalette;
+        press('Y');
+        EXPECT_EQ(Stage.CellAt(1, 0), chip) << row.m_pszPalette;
+
+        // Ctrl+S: the stage's file.
+        press('S');
+        EXPECT_EQ(fileCell(), chip) << row.m_pszPalette;
+        EXPECT_FALSE(StageEdit.HasUnsavedEdits(Stage)) << row.m_pszPalette;
+
+        // Ctrl+O: with an edit not saved it asks first (left unanswered: No, the edit stays) ...
+        Window()->RecordUndo();
+        Stage.CellAt(2, 1) = chip;
+        size_t boxes = m_Boxes.Boxes().size();
+        size_t dialogs = m_Boxes.FileRequests().size();
+        press('O');
+        ASSERT_EQ(m_Boxes.Boxes().size(), boxes + 1) << row.m_pszPalette;
+        EXPECT_EQ(LastBox()->m_strText, "現在のステージは破棄されます。\n開きますか？") << row.m_pszPalette;
+        EXPECT_EQ(LastBox()->m_hOwner, Window()->Handle()) << row.m_pszPalette;
+        EXPECT_EQ(m_Boxes.FileRequests().size(), dialogs) << row.m_pszPalette;
+        EXPECT_EQ(Stage.CellAt(2, 1), chip) << row.m_pszPalette;
+        // ... and without one it opens the file dialog at once.
+        press('Z');
+        m_Boxes.AnswerFileDialog({});
+        press('O');
+        EXPECT_EQ(m_Boxes.Boxes().size(), boxes + 1) << row.m_pszPalette;
+        EXPECT_EQ(m_Boxes.FileRequests().size(), dialogs + 1) << row.m_pszPalette;
+
+        // Ctrl+C and Ctrl+V in the list copy its row into it: the list's keys, not the stage editor's.
+        if (row.m_nList)
+        {
+            Pick(*palette, row.m_nList, 0);
+            int before = row.m_ListCount();
+            press('C');
+            press('V');
+            EXPECT_EQ(row.m_ListCount(), before + 1) << row.m_pszPalette;
+        }
+    }
+    m_System.SetMessageFilter(nullptr);
 }
 
 TEST_F(StageWindowTest, ANewStageAsksFirstAndStartsFromTheDefaultStage)

@@ -715,6 +715,182 @@ TEST_F(WorldMapWindowTest, SavesAreCheckedAndQuittingWithoutSavingLeavesTheFile)
     EXPECT_EQ(WorldMap.CellAt(2, 1), 4);
 }
 
+// The world-map editor's keys pressed while one of its palettes is the active
+// window (the event palette with its template list focused, where the list's
+// table holds the same keys) act on the world map as in the editor itself;
+// the list's own keys stay the list's.
+TEST_F(WorldMapWindowTest, TheEditorsKeysActFromEitherPaletteAndTheListKeysStayTheLists)
+{
+    OpenWorldMap({"000", "000"});
+    fs::create_directories("data/database");
+    WorldMap.m_Palette.assign(1, Template("城", kWorldPageStage));
+    m_System.SetMessageFilter([](platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+        return App.PreTranslateMessage({window, message, wParam, lParam}) != 0;
+    });
+
+    struct Row
+    {
+        const char* m_pszPalette;
+        int m_nCommand;
+        std::function<DialogBase*()> m_Palette;
+        int m_nList; // 0: no list
+    };
+    const Row rows[] = {
+        {"map chips", kCmdMenuMapChips, [this] { return World()->ChipPalette(); }, 0},
+        {"events", kCmdMenuEvents, [this] { return World()->EventPalette(); }, kIdWorldTemplateList},
+    };
+    int32_t chip = 1;
+    for (const Row& row : rows)
+    {
+        WorldCommand(row.m_nCommand);
+        DialogBase* palette = row.m_Palette();
+        ASSERT_NE(palette, nullptr) << row.m_pszPalette;
+        auto press = [&](uint32_t key) {
+            m_System.SetActiveWindow(palette->Handle());
+            if (row.m_nList)
+            {
+                m_System.SetFocus(Item(*palette, row.m_nList));
+            }
+            m_System.FeedKey(key, platform::kKeyControl);
+            m_System.PumpMessages();
+        };
+        const int32_t before = WorldMap.CellAt(1, 0);
+        ++chip;
+        World()->RecordUndo();
+        WorldMap.CellAt(1, 0) = chip;
+
+        press('Z');
+        EXPECT_EQ(WorldMap.CellAt(1, 0), before) << row.m_pszPalette;
+        press('Y');
+        EXPECT_EQ(WorldMap.CellAt(1, 0), chip) << row.m_pszPalette;
+        press('S');
+        WorldMapRecord file;
+        ASSERT_EQ(LoadRecordFile(file, DataFilePaths[kPathWorldMap], 0), 1) << row.m_pszPalette;
+        EXPECT_EQ(file.CellAt(1, 0), chip) << row.m_pszPalette;
+        EXPECT_FALSE(WorldMapEdit.HasUnsavedEdits(WorldMap)) << row.m_pszPalette;
+
+        // Ctrl+O and Ctrl+N do nothing in the world-map editor: they do not reach the stage editor behind it.
+        size_t boxes = m_Boxes.Boxes().size();
+        size_t dialogs = m_Boxes.FileRequests().size();
+        press('O');
+        press('N');
+        EXPECT_EQ(m_Boxes.Boxes().size(), boxes) << row.m_pszPalette;
+        EXPECT_EQ(m_Boxes.FileRequests().size(), dialogs) << row.m_pszPalette;
+
+        // Ctrl+C and Ctrl+V in the list copy its row into it: the list's keys, not the editor's.
+        if (row.m_nList)
+        {
+            static_cast<WorldMapEventPalette*>(palette)->List().SetCurSel(0, 0);
+            int templates = WorldMap.m_Palette.Count();
+            press('C');
+            press('V');
+            EXPECT_EQ(WorldMap.m_Palette.Count(), templates + 1) << row.m_pszPalette;
+        }
+    }
+    m_System.SetMessageFilter(nullptr);
+}
+
+// The world map of the rows into its file, as the editor loads it at its start.
+void WriteWorldMapFile(const Rows& rows)
+{
+    CurrentVersion = kDataFormatVersion;
+    WorldMapRecord map;
+    map.Resize(static_cast<int32_t>(rows.at(0).size()), static_cast<int32_t>(rows.size()));
+    for (int y = 0; y < map.m_nHeight; ++y)
+    {
+        for (int x = 0; x < map.m_nWidth; ++x)
+        {
+            map.CellAt(x, y) = rows[y][x] - '0';
+        }
+    }
+    fs::create_directories("data/database");
+    ASSERT_EQ(SaveRecordFile(map, DataFilePaths[kPathWorldMap]), 1);
+}
+
+// Every close of the editor by the author (the stage editor's close box, the
+// main window's close and Esc) asks; the question names the stage or the
+// world map exactly when a save of it would write other bytes than its file
+// holds (a world-map editor closed without saving keeps its edits in memory).
+// No keeps the editor with the edits.
+TEST_F(WorldMapWindowTest, TheQuitNamesTheStageOrTheWorldMapExactlyWhenTheyDifferFromTheirFiles)
+{
+    const std::string plain = "終了しますか？\n";
+    const std::string stage = "現在のステージは破棄されます。\n終了しますか？";
+    const std::string world = "現在のワールドマップは破棄されます。\n終了しますか？";
+    const std::string both = "現在のステージとワールドマップは破棄されます。\n終了しますか？";
+    auto paintStage = [this] {
+        StageEdit.m_PickedChip[0][0] = 2;
+        ClickCell(1, 0);
+    };
+    // The world-map editor opened, a chip painted, and the editor closed as the step says.
+    auto paintWorld = [this](const std::function<void()>& beforeClosing) {
+        Command(kCmdWorldMap);
+        m_System.SetActiveWindow(World()->Handle());
+        ClickChip(0, 4);
+        WorldClick(1, 1);
+        beforeClosing();
+        WorldCommand(kCmdWorldQuit);
+    };
+    struct Row
+    {
+        const char* m_pszCase;
+        std::function<void()> m_Edit;
+        const std::string& m_strQuestion;
+    };
+    const Row rows[] = {
+        {"nothing changed", [] {}, plain},
+        {"a chip drawn on the stage", paintStage, stage},
+        {"a chip drawn and undone", [&] { paintStage(); Command(kCmdUndo); }, plain},
+        {"a chip drawn and saved", [&] { paintStage(); Command(kCmdSaveStageKey); }, plain},
+        {"the world map painted, closed without saving", [&] { paintWorld([] {}); }, world},
+        {"the world map painted and undone", [&] { paintWorld([this] { WorldCommand(kCmdUndo); }); }, plain},
+        {"the world map painted and saved", [&] { paintWorld([this] { WorldCommand(kCmdSaveStageKey); }); }, plain},
+        {"the world map saved after a close without saving",
+         [&] {
+             paintWorld([] {});
+             Command(kCmdWorldMap);
+             WorldCommand(kCmdWorldSaveAndQuit);
+         },
+         plain},
+        {"both", [&] { paintWorld([] {}); paintStage(); }, both},
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> closes = {
+        {"the stage editor's close box",
+         [this] { platform::PostWindowMessage(Window()->Handle(), platform::kWmClose, 0, 0); }},
+        {"the main window's close",
+         [] { platform::PostWindowMessage(MainWindow.Handle(), platform::kWmClose, 0, 0); }},
+        {"Esc",
+         [] { platform::SendWindowMessage(MainWindow.Handle(), platform::kWmKeyDown, platform::kVkEscape, 0); }},
+    };
+    for (const Row& row : rows)
+    {
+        WriteWorldMapFile({"000", "000"});
+        StartWithLands(5);
+        WriteStage(MakeStage({"000", "000"}), "data\\stg\\Quit.stg_276");
+        m_Boxes.AnswerFileDialog({"data\\stg\\Quit.stg_276"});
+        Command(kCmdOpenStage);
+        row.m_Edit();
+        for (const auto& [way, close] : closes)
+        {
+            size_t boxes = m_Boxes.Boxes().size();
+            m_Boxes.AnswerBoxes({platform::kIdNo});
+            close();
+            m_System.PumpMessages();
+            m_System.PumpMessages();
+            ASSERT_EQ(m_Boxes.Boxes().size(), boxes + 1) << row.m_pszCase << ", " << way;
+            EXPECT_EQ(LastBox()->m_strText, row.m_strQuestion) << row.m_pszCase << ", " << way;
+            EXPECT_EQ(LastBox()->m_strCaption, "終了確認") << row.m_pszCase << ", " << way;
+            EXPECT_EQ(LastBox()->m_nType, platform::kMbYesNo) << row.m_pszCase << ", " << way;
+            // No: the editor goes on with the edits.
+            EXPECT_TRUE(m_System.IsWindow(MainWindow.Handle())) << row.m_pszCase << ", " << way;
+            EXPECT_FALSE(m_System.QuitPending()) << row.m_pszCase << ", " << way;
+        }
+        Stop();
+        // The end of this run's main window posted its quit: the loop takes it.
+        m_System.RunMessageLoop(nullptr);
+    }
+}
+
 } // namespace
 
 // The event dialog itself, opened by the pop-up's edit on a placed event.

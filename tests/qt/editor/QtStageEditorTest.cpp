@@ -5,8 +5,8 @@
 // inserted on the enemy palette through the placement and movement-AI
 // dialogs, put on the map with the pen and taken off again by undo; Ctrl+O
 // asking before it drops edits not saved; Ctrl+Z,
-// typed where the toolkit sends keys, after start-up and after the windows
-// the stage editor opened have closed.
+// typed where the toolkit sends keys, after start-up, after the windows
+// the stage editor opened have closed and after a click on a palette.
 #include "RuntimeFolderScope.h"
 #include "TempFolder.h"
 #include "common/data/PaletteFiles.h"
@@ -40,6 +40,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -151,6 +153,59 @@ TEST_F(QtStageEditorTest, TheMapTakesTheKeysAfterStartUpAndAfterTheWindowsTheEdi
         Pump();
         ASSERT_EQ(runs.Runs().size(), 1u) << command;
         ExpectTheMapTakesTheKeys(command == kCmdStageSettings ? "after the stage settings" : "after the bitmap tool");
+    }
+}
+
+// A chip picked on the map chip palette, or a row chosen in the enemy list,
+// makes that palette the active window; Ctrl+Z typed then, where the toolkit
+// sends keys, still takes back the stage's last edit.
+TEST_F(QtStageEditorTest, CtrlZTypedAfterAClickOnAPaletteUndoesOnTheStage)
+{
+    ASSERT_TRUE(Start());
+    Settle();
+    struct Row
+    {
+        const char* m_pszPalette;
+        int m_nCommand;
+        std::function<DialogBase*()> m_Palette;
+        std::function<void(DialogBase&)> m_Click;
+    };
+    const Row rows[] = {
+        {"map chips", kCmdBarMapChips, [this] { return Window()->ChipPalette(); },
+         [this](DialogBase& palette) {
+             QPoint chip(palette.OriginX() + kMapCellSize + 5, palette.OriginY() + 5);
+             MouseAt(palette, chip, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+             MouseAt(palette, chip, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+         }},
+        {"enemies", kCmdBarEnemies, [this] { return Window()->EnemyPalette(); },
+         [this](DialogBase& palette) {
+             auto* list = ControlWidget<QListWidget>(palette, kIdEnemyList);
+             ASSERT_NE(list, nullptr);
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+         }},
+    };
+    for (const Row& row : rows)
+    {
+        platform::SendWindowMessage(Window()->Handle(), platform::kWmCommand, platform::MakeWParam(row.m_nCommand, 0),
+                                    0);
+        Settle();
+        DialogBase* palette = row.m_Palette();
+        ASSERT_NE(palette, nullptr) << row.m_pszPalette;
+        row.m_Click(*palette);
+        // A click activates the palette on a desktop; the offscreen toolkit activates no window by itself.
+        m_System.SetActiveWindow(palette->Handle());
+        Settle();
+        ASSERT_EQ(QApplication::activeWindow(), static_cast<platform::QtWindow*>(palette->Native())->TopLevel())
+            << row.m_pszPalette;
+
+        Window()->RecordUndo();
+        int before = Stage.CellAt(2, 1);
+        Stage.CellAt(2, 1) = before == 3 ? 4 : 3;
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(keys, nullptr) << row.m_pszPalette;
+        QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+        Pump();
+        EXPECT_EQ(Stage.CellAt(2, 1), before) << row.m_pszPalette;
     }
 }
 
