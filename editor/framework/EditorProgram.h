@@ -71,3 +71,10 @@ int RunEditorLoop(platform::WindowSystem& system);
 // is active and no test play runs, else nothing. True: poll again at once (a
 // window asks for idle work); false: wait for a message.
 bool EditorIdle();
+// The work of the end at once after a termination signal that the editor did
+// not end on in its own order in time (platform/core/TerminationDeadline.h), on
+// a thread of its own while the main thread may be held in the window
+// system's call: the reason in the report log and on the standard error
+// stream, and the two files as the loop last published them
+// (SaveEditorFilesAtOnce). The process then ends with status 1.
+void EndEditorOnTerminationDeadline();
