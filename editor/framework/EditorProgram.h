@@ -34,7 +34,11 @@
 // shut-down saves run. It may come at any moment: one that comes before the
 // main window exists is kept until the start-up has made it, and from the
 // signal on the native boxes go and no more are shown (m_DismissNativeBoxes),
-// so that a start-up waiting on one runs on to its end.
+// so that a start-up waiting on one runs on to its end. A signal taken starts
+// the deadline of the editor's end (platform/core/TerminationDeadline.h, armed
+// by the program's entry): an editor whose main thread is held past it (in the
+// window system's call to a display that no longer answers) ends at once
+// (EndEditorOnTerminationDeadline) with 1.
 
 #include "editor/framework/EditorStartup.h"
 
