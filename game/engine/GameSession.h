@@ -19,7 +19,9 @@ inline constexpr std::string_view kGameInstanceName = "ゲーム";
 // threads fail, both game threads are asked to end and waited for a while (a
 // frame under way completes; a thread that waits on the calling one is left
 // to the end), a save under way is waited for to its end however long it
-// takes (SaveUnderWay.h), the editor of a test play gets the end report, and
+// takes (SaveUnderWay.h; a termination signal's deadline still ends the game
+// at once meanwhile: EndGameOnTerminationDeadline), the editor of a test play
+// gets the end report, and
 // the program ends with the status, its output flushed, without destroying
 // the static objects under a thread that may still run. It touches no window.
 [[noreturn]] void EndGameAtOnce(int status);
