@@ -1,5 +1,6 @@
 #include "platform/core/TerminationDeadline.h"
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,6 +55,15 @@ void WriteEndLine(const Deadline& deadline)
     }
 }
 
+// Ends the process with the status at once. Straight to the system: a
+// sanitizer's stand-in for _exit would first look for threads that ended and
+// were never joined, and the held threads are those that would join them.
+[[noreturn]] void EndProcess(int status)
+{
+    ::syscall(SYS_exit_group, status);
+    _exit(status);
+}
+
 void Watch()
 {
     Deadline& deadline = State();
@@ -68,7 +78,7 @@ void Watch()
     if (!deadline.m_pWork)
     {
         WriteEndLine(deadline);
-        _exit(1);
+        EndProcess(1);
     }
     // On a thread of its own, so that a work held up where the program is held still ends in time.
     try
@@ -95,7 +105,7 @@ void Watch()
     {
         WriteEndLine(deadline);
     }
-    _exit(1);
+    EndProcess(1);
 }
 
 } // namespace
