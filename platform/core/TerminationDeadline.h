@@ -7,8 +7,8 @@
 // answering; a write to a disk that does not answer), a thread of the
 // deadline's own runs the program's end at once, the work of the
 // TerminationEmergency that lives then, and ends the process with status 1
-// (_exit: not by a signal, and without destroying the objects the held thread
-// still uses). That work is given a bound of its own: when it does not return
+// (as _exit ends it: not by a signal, and without destroying the objects the
+// held thread still uses; the single-instance lock goes with the process). That work is given a bound of its own: when it does not return
 // in time (it waits for something the held thread has), the process ends all
 // the same. Without such an object (the program's end has passed it: what is
 // left is the release of its window system and the process's end) the thread
