@@ -9,6 +9,7 @@
 #include "editor/framework/EditorProgram.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Cp932.h"
+#include "platform/core/TerminationDeadline.h"
 #include "platform/core/TerminationSignals.h"
 #include "platform/qt/QtApplicationStart.h"
 #include "platform/qt/QtDialogs.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
     // that every thread made after (Qt's, the sound's) leaves the signals to
     // the editor's watch.
     platform::CatchTerminationSignals();
+    // Once a signal is taken, the editor ends within a bound whatever its main thread waits on.
+    platform::ArmTerminationDeadline();
     // The synthesizer's SoundFont is read while the editor starts.
     std::unique_ptr<platform::SoundFontLoad> soundFont = platform::AudioSystem::StartSoundFont();
     // Without a display it can open, the editor ends here with 1 and one line

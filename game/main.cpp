@@ -3,6 +3,7 @@
 #include "game/program/GameProgram.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ProgramStrings.h"
+#include "platform/core/TerminationDeadline.h"
 #include "platform/core/TerminationSignals.h"
 
 #include <cstdio>
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     // A signal that comes while the game starts waits for it to take it
     // (CloseSignals), instead of ending the program at once.
     platform::CatchTerminationSignals();
+    // Once a signal is taken, the game ends within a bound whatever its threads wait on.
+    platform::ArmTerminationDeadline();
     GameOptions options;
     std::string error;
     if (!ParseGameOptions(argc, argv, options, error))

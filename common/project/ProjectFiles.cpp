@@ -206,10 +206,16 @@ void KeepDamagedFiles(std::vector<ProjectFileStatus>& files)
 
 bool SaveShutDownData(std::vector<FileSaveError>* errors)
 {
+    return SaveShutDownData(EditConfig, GValInfo, errors);
+}
+
+bool SaveShutDownData(EditConfigRecord& configRecord, CheckedVector<StringRecord>& variableNames,
+                      std::vector<FileSaveError>* errors)
+{
     std::string configError;
     std::string variablesError;
-    const bool config = SaveRecordFile(EditConfig, DataFilePaths[kPathEditConfig], &configError) == 1;
-    const bool variables = SaveTableFile(GValInfo, DataFilePaths[kPathGValInfo], &variablesError) == 1;
+    const bool config = SaveRecordFile(configRecord, DataFilePaths[kPathEditConfig], &configError) == 1;
+    const bool variables = SaveTableFile(variableNames, DataFilePaths[kPathGValInfo], &variablesError) == 1;
     if (errors && !config)
     {
         errors->push_back({DataFilePaths[kPathEditConfig], configError});

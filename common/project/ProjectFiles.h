@@ -52,6 +52,9 @@ struct FileSaveError
 // when both were written; else, when asked, each one that was not is added to
 // the errors with its reason.
 bool SaveShutDownData(std::vector<FileSaveError>* errors = nullptr);
+// The same from copies of the two (an end on another thread than the one that edits them).
+bool SaveShutDownData(EditConfigRecord& config, CheckedVector<StringRecord>& variables,
+                      std::vector<FileSaveError>* errors = nullptr);
 
 // The database editor's save-all: System.dat and the six table files, each
 // record's own index set to its position. True when all were written.

@@ -11,10 +11,12 @@
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/core/TerminationDeadline.h"
 #include "platform/core/TerminationSignals.h"
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -34,6 +36,8 @@ public:
         m_Watch.Add(platform::TerminationDescriptor(), [this, dismiss = std::move(dismissNativeBoxes)] {
             if (platform::TakeTerminationSignals())
             {
+                // The editor ends in its own order if it can, at once if it has not in time.
+                platform::StartTerminationDeadline();
                 m_bRequested = true;
                 platform::PostWindowMessage(MainWindow.Handle(), kWmTerminate, 0, 0);
                 if (dismiss)
@@ -93,9 +97,34 @@ bool EditorIdle()
 
 int RunEditorLoop(platform::WindowSystem& system)
 {
-    return system.RunMessageLoop(&EditorIdle, [](const platform::WindowMessage& message) {
-        return App.PreTranslateMessage(message) != 0;
-    });
+    // What the messages changed is published once the queue has run dry, for an end at once.
+    bool handled = false;
+    return system.RunMessageLoop(
+        [&handled]
+        {
+            if (handled)
+            {
+                handled = false;
+                PublishEditorFiles();
+            }
+            return EditorIdle();
+        },
+        [&handled](const platform::WindowMessage& message)
+        {
+            handled = true;
+            return App.PreTranslateMessage(message) != 0;
+        });
+}
+
+void EndEditorOnTerminationDeadline()
+{
+    char reason[160];
+    std::snprintf(reason, sizeof(reason),
+                  "the editor did not end within %g seconds of the termination signal and ended at once",
+                  platform::TerminationEndSeconds());
+    WriteReport("Error : %s", reason);
+    WriteEditorError(reason);
+    SaveEditorFilesAtOnce();
 }
 
 int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& options)
@@ -103,6 +132,8 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
     // From here to the end a signal ends the editor in its own order, the
     // boxes of the start-up and the shut-down's saves included.
     TerminationWatch termination(options.m_DismissNativeBoxes);
+    // A signal's end that cannot end in order in time (a display that no longer answers).
+    platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline);
     ChooseWorkingFolder(options.m_strDevelopmentFolder);
     InitErrorLog(0, "EC_Editor.txt");
     if (!OpenReportLog(kEditorReportLog))

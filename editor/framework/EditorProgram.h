@@ -34,7 +34,11 @@
 // shut-down saves run. It may come at any moment: one that comes before the
 // main window exists is kept until the start-up has made it, and from the
 // signal on the native boxes go and no more are shown (m_DismissNativeBoxes),
-// so that a start-up waiting on one runs on to its end.
+// so that a start-up waiting on one runs on to its end. A signal taken starts
+// the deadline of the editor's end (platform/core/TerminationDeadline.h, armed
+// by the program's entry): an editor whose main thread is held past it (in the
+// window system's call to a display that no longer answers) ends at once
+// (EndEditorOnTerminationDeadline) with 1.
 
 #include "editor/framework/EditorStartup.h"
 
@@ -71,3 +75,10 @@ int RunEditorLoop(platform::WindowSystem& system);
 // is active and no test play runs, else nothing. True: poll again at once (a
 // window asks for idle work); false: wait for a message.
 bool EditorIdle();
+// The work of the end at once after a termination signal that the editor did
+// not end on in its own order in time (platform/core/TerminationDeadline.h), on
+// a thread of its own while the main thread may be held in the window
+// system's call: the reason in the report log and on the standard error
+// stream, and the two files as the loop last published them
+// (SaveEditorFilesAtOnce). The process then ends with status 1.
+void EndEditorOnTerminationDeadline();

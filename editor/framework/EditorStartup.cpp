@@ -17,6 +17,7 @@
 #include "platform/text/FreeTypeRasterizer.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -133,17 +134,47 @@ std::string UnsavedFileText(const FileSaveError& file, const char* separator)
 
 // The two files, into the data folder (made when missing); each one not
 // written is named with its reason in the report log. Those not written.
-std::vector<FileSaveError> SaveEditorFiles()
+std::vector<FileSaveError> SaveEditorFiles(EditConfigRecord& config, CheckedVector<StringRecord>& variables)
 {
     // The editor's own files go into the project's data folder, made when it is missing.
     platform::CreateFolders("data");
     std::vector<FileSaveError> errors;
-    SaveShutDownData(&errors);
+    SaveShutDownData(config, variables, &errors);
     for (const FileSaveError& file : errors)
     {
         WriteReport("Error : %s", UnsavedFileText(file, " ").c_str());
     }
     return errors;
+}
+
+std::vector<FileSaveError> SaveEditorFiles()
+{
+    return SaveEditorFiles(EditConfig, GValInfo);
+}
+
+// What the two files hold as the main thread last published them, for an end
+// on another thread while the main thread is held (SaveEditorFilesAtOnce).
+struct PublishedFiles
+{
+    std::mutex m_Mutex;
+    bool m_bPending = false; // published and not dealt with: the end at once writes them
+    EditConfigRecord m_Config;
+    CheckedVector<StringRecord> m_Variables;
+};
+
+// Never destroyed: the end at once may run while the process's own end destroys the static objects.
+PublishedFiles& Published()
+{
+    static PublishedFiles& published = *new PublishedFiles;
+    return published;
+}
+
+// The files are the main thread's to deal with no more (written, given up, or never to be written).
+void WithdrawEditorFiles()
+{
+    PublishedFiles& published = Published();
+    std::lock_guard lock(published.m_Mutex);
+    published.m_bPending = false;
 }
 
 // Failures of the shared code end the editor through its main window.
@@ -162,12 +193,16 @@ void InstallCloseHooks()
 
 bool EditorStartup(const EditorPlatform& platform)
 {
+    WithdrawEditorFiles();
     g_EditorFiles = EditorFiles::Unsaved;
     CurrentVersion = kDataFormatVersion;
     InstallText();
     LoadPalettes();
     StartSound(platform);
-    ReportDamagedFiles(LoadProjectData());
+    std::vector<ProjectFileStatus> loaded = LoadProjectData();
+    // From here on an end writes the two files, an end at once too.
+    PublishEditorFiles();
+    ReportDamagedFiles(std::move(loaded));
     // The stage and the world map the editor starts with have no edits yet.
     StageEdit.NoteStageSaved(Stage);
     WorldMapEdit.NoteWorldMapSaved(WorldMap);
@@ -176,6 +211,7 @@ bool EditorStartup(const EditorPlatform& platform)
     MainWindow.Init(0, nullptr, &App);
     if (!MainWindow.CreateHidden())
     {
+        WithdrawEditorFiles();
         ShowOutOfMemory();
         ReleaseSound();
         return false;
@@ -204,6 +240,7 @@ bool SaveEditorFilesOnClose(platform::WindowHandle owner)
     if (errors.empty())
     {
         g_EditorFiles = EditorFiles::Written;
+        WithdrawEditorFiles();
         return true;
     }
     std::string text = "終了時の保存に失敗しました。\n";
@@ -221,6 +258,7 @@ bool SaveEditorFilesOnClose(platform::WindowHandle owner)
     }
     WriteReport("Error : the author ended the editor without them");
     g_EditorFiles = EditorFiles::NotWritten;
+    WithdrawEditorFiles();
     return true;
 }
 
@@ -260,8 +298,37 @@ bool SaveEditorFilesAtEnd()
             WriteEditorError(UnsavedFileText(file, " "));
         }
         g_EditorFiles = errors.empty() ? EditorFiles::Written : EditorFiles::NotWritten;
+        WithdrawEditorFiles();
     }
     return g_EditorFiles == EditorFiles::Written;
+}
+
+void PublishEditorFiles()
+{
+    if (g_EditorFiles != EditorFiles::Unsaved)
+    {
+        return;
+    }
+    PublishedFiles& published = Published();
+    std::lock_guard lock(published.m_Mutex);
+    published.m_Config = EditConfig;
+    published.m_Variables = GValInfo;
+    published.m_bPending = true;
+}
+
+void SaveEditorFilesAtOnce()
+{
+    PublishedFiles& published = Published();
+    std::lock_guard lock(published.m_Mutex);
+    if (!published.m_bPending)
+    {
+        return;
+    }
+    published.m_bPending = false;
+    for (const FileSaveError& file : SaveEditorFiles(published.m_Config, published.m_Variables))
+    {
+        WriteEditorError(UnsavedFileText(file, " "));
+    }
 }
 
 void WriteEditorError(std::string_view text)

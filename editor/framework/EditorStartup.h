@@ -76,6 +76,16 @@ bool ConfirmEditorClose(platform::WindowHandle owner);
 // touch no window, so they can be written when the window system is gone. True
 // when they were written (now or at the close).
 bool SaveEditorFilesAtEnd();
+// For an end at once on another thread while the main thread is held
+// (platform/core/TerminationDeadline.h): the main thread publishes the two
+// files as they stand now (from the project's load on, until they are dealt
+// with), and the end at once writes them as they were last published, unless
+// they were dealt with meanwhile (written, or given up by the author); each
+// one not written is named with its reason in the report log and on the
+// standard error stream. The loop publishes them whenever its queue has run
+// dry after a message (RunEditorLoop).
+void PublishEditorFiles();
+void SaveEditorFilesAtOnce();
 
 // One line of the editor's own on the standard error stream: the program's
 // name and the text (CP932, written as UTF-8).

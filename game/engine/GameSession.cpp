@@ -9,6 +9,7 @@
 #include "game/engine/TestPlay.h"
 #include "game/engine/Thread.h"
 #include "platform/core/FatalHooks.h"
+#include "platform/core/TerminationDeadline.h"
 #include "platform/core/TestPlayLink.h"
 
 #include <cstdio>
@@ -56,6 +57,25 @@ void EndGameAtOnce(int status)
     SendDataToEditor_End(1);
     std::fflush(nullptr);
     _exit(status);
+}
+
+void EndGameOnTerminationDeadline()
+{
+    // First of all: no save may land once the game is told it ended without it.
+    AbandonSaveUnderWay();
+    char reason[160];
+    std::snprintf(reason, sizeof(reason),
+                  "the game did not end within %g seconds of the termination signal and ended at once",
+                  platform::TerminationEndSeconds());
+    WriteReport("Error : %s", reason);
+    std::fprintf(stderr, "tarnwick-game: %s\n", reason);
+    SendDataToEditor_End(1);
+    // A script's verdicts so far, unless the held thread is writing them.
+    if (ftrylockfile(stdout) == 0)
+    {
+        std::fflush(stdout);
+        funlockfile(stdout);
+    }
 }
 
 GameSession::~GameSession()

@@ -1,6 +1,7 @@
 #include "game/program/CloseSignals.h"
 
 #include "game/engine/GameWindow.h"
+#include "platform/core/TerminationDeadline.h"
 #include "platform/core/TerminationSignals.h"
 
 #include <poll.h>
@@ -81,6 +82,8 @@ void CloseSignals::Watch()
     {
         if (WaitForSignal())
         {
+            // The game ends in its own order if it can, at once if it has not in time.
+            platform::StartTerminationDeadline();
             m_bReceived.store(true);
             pending = true;
         }

@@ -22,6 +22,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/Format.h"
+#include "platform/core/TerminationDeadline.h"
 #include "platform/core/TestPlayLink.h"
 #include "platform/input/Joystick.h"
 #include "platform/sdl/SdlDialogs.h"
@@ -176,6 +177,8 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     // The signals are taken by a thread of their own, so they must be blocked before any other thread starts
     // (the SoundFont's thread, started before, takes no signal at all).
     CloseSignals signals;
+    // A signal's end that cannot end in order in time (a display that no longer answers, a save that never lands).
+    platform::TerminationEmergency endAtOnce(EndGameOnTerminationDeadline);
     ClearGameFailure();
     WriteErrorLog("A");
     InitErrorLog(0, kErrorLogName);

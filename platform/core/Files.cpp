@@ -269,6 +269,7 @@ namespace
 
 // The batch that the atomic writes of this thread note their folders in.
 thread_local FolderFlushBatch* t_pFlushBatch = nullptr;
+thread_local ReplaceGate* t_pReplaceGate = nullptr;
 
 int RenameNoReplace(const char* from, const char* to)
 {
@@ -318,13 +319,20 @@ bool WriteAndFlush(int fd, const void* data, std::size_t size, int (*flush)(int)
 // with the mode given, flushed to the disk and closed. Its disk path; empty,
 // with nothing left behind and the reason when asked, on any failure.
 std::string WriteFlushedTemporary(const std::string& target, mode_t mode, const void* data, std::size_t size,
-                                  int (*flush)(int), std::string* error)
+                                  int (*flush)(int), std::string* error, ReplaceGate* gate = nullptr)
 {
     std::string temp = target + ".tmp-XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
     {
         SetError(error, "cannot create a file beside " + target, errno);
+        return {};
+    }
+    if (gate && !gate->Made(temp))
+    {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        SetError(error, "cannot write " + target + ": the program is ending", ECANCELED);
         return {};
     }
     if (::fchmod(fd, mode) != 0)
@@ -338,6 +346,10 @@ std::string WriteFlushedTemporary(const std::string& target, mode_t mode, const 
     {
         int err = errno;
         ::unlink(temp.c_str());
+        if (gate)
+        {
+            gate->Dropped();
+        }
         SetError(error, "cannot write " + target, err);
         return {};
     }
@@ -356,15 +368,32 @@ bool WriteFileAtomically(std::string_view storedPath, const void* data, std::siz
     }
     struct stat st;
     const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
-    const std::string temp = WriteFlushedTemporary(target, mode, data, size, g_NewFileCalls.m_pFlush, error);
+    ReplaceGate* gate = t_pReplaceGate;
+    const std::string temp = WriteFlushedTemporary(target, mode, data, size, g_NewFileCalls.m_pFlush, error, gate);
     if (temp.empty())
     {
         return false;
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0)
+    int err = 0;
+    auto rename = [&]
     {
-        int err = errno;
+        if (::rename(temp.c_str(), target.c_str()) == 0)
+        {
+            return true;
+        }
+        err = errno;
         ::unlink(temp.c_str());
+        return false;
+    };
+    if (!(gate ? gate->Replace(rename) : rename()))
+    {
+        if (err == 0)
+        {
+            // Refused by the gate: the program ends at once.
+            ::unlink(temp.c_str());
+            SetError(error, "cannot write " + target + ": the program is ending", ECANCELED);
+            return false;
+        }
         SetError(error, "cannot write " + target, err);
         return false;
     }
@@ -512,6 +541,16 @@ NewFile WriteNewFile(std::string_view storedPath, const void* data, std::size_t 
         break;
     }
     return claim.result;
+}
+
+ReplaceGate::ReplaceGate() : m_pOuter(t_pReplaceGate)
+{
+    t_pReplaceGate = this;
+}
+
+ReplaceGate::~ReplaceGate()
+{
+    t_pReplaceGate = m_pOuter;
 }
 
 FolderFlushBatch::FolderFlushBatch() : m_pOuter(t_pFlushBatch)

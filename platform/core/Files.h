@@ -9,6 +9,7 @@
 // letter case, since projects were authored on a case-insensitive file system.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +113,34 @@ private:
 
     FolderFlushBatch* m_pOuter;
     std::vector<std::string> m_Folders;
+};
+
+// While an object of a class derived from this lives, the atomic writes of
+// the thread that made it (WriteFileAtomically) tell it of their temporary
+// file and rename it over their target only with its leave. A program that
+// ends at once from another thread can so leave the target as it was and no
+// temporary file beside it, even while the write is held in its flush.
+class ReplaceGate
+{
+public:
+    ReplaceGate();
+    virtual ~ReplaceGate();
+    ReplaceGate(const ReplaceGate&) = delete;
+    ReplaceGate& operator=(const ReplaceGate&) = delete;
+
+    // The temporary file (its disk path) is made. False: the write gives up
+    // (the file is removed).
+    virtual bool Made(const std::string& temp) = 0;
+    // Runs the rename (which removes the temporary file when it fails) and
+    // answers as it does, or answers false without it where the write may no
+    // longer replace its target (the file is then removed). Either way the
+    // temporary file is not the gate's to know of any more.
+    virtual bool Replace(const std::function<bool()>& rename) = 0;
+    // The write gave up before its rename; the temporary file is removed.
+    virtual void Dropped() = 0;
+
+private:
+    ReplaceGate* m_pOuter;
 };
 
 // Creates a folder and its missing parents. True when the folder exists afterwards.

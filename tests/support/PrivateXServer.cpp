@@ -74,8 +74,22 @@ void PrivateXServer::Stop(int signal)
     if (m_nPid > 0)
     {
         kill(m_nPid, signal);
+        if (m_bFrozen)
+        {
+            // A stopped server takes no signal but SIGKILL until it goes on.
+            kill(m_nPid, SIGCONT);
+        }
         waitpid(m_nPid, nullptr, 0);
         m_nPid = -1;
+        m_bFrozen = false;
+    }
+}
+
+void PrivateXServer::Freeze()
+{
+    if (m_nPid > 0 && kill(m_nPid, SIGSTOP) == 0)
+    {
+        m_bFrozen = true;
     }
 }
 

@@ -25,11 +25,16 @@ public:
     // Ends the server with the signal (SIGKILL: as a crash would) and waits for its end;
     // its clients' connections break. The environment still names it.
     void Stop(int signal);
+    // Stops the server without ending it (SIGSTOP), as a forwarded display
+    // whose network drops silently: its clients' calls that wait for an answer
+    // wait for good. Stop and the destruction still end it.
+    void Freeze();
     // Sets a variable (unsets it: nullopt) until the object goes.
     void Keep(const std::string& name, const std::optional<std::string>& value);
 
 private:
     pid_t m_nPid = -1;
+    bool m_bFrozen = false;
     std::string m_strDisplay;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_Kept;
 };

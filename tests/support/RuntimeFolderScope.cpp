@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -143,6 +145,13 @@ void HelperProcess::Signal(int number)
     {
         ::kill(m_nPid, number);
     }
+}
+
+bool HelperProcess::MainThreadPolls() const
+{
+    std::ifstream call("/proc/" + std::to_string(m_nPid) + "/syscall");
+    long number = -1;
+    return (call >> number) && (number == SYS_poll || number == SYS_ppoll);
 }
 
 bool HelperProcess::IsRunning()

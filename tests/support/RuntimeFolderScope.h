@@ -52,6 +52,9 @@ public:
     bool WaitFor(int milliseconds);
     // Whether it is still running.
     bool IsRunning();
+    // Whether its main thread waits in poll() now (/proc tells its system
+    // call): a program's loop waiting for what comes next.
+    bool MainThreadPolls() const;
     int Id() const { return m_nPid; }
 
 private:

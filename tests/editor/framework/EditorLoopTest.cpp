@@ -215,4 +215,38 @@ TEST_F(EditorLoopTest, ANewViewAndATerminationAreNotLostToTheCleanUpOfAClosedShe
     EXPECT_TRUE(m_Probe.m_Running.empty());
 }
 
+// What the loop publishes for an end at once (a termination signal's end
+// while the main thread is held): the two files as they stood once its queue
+// last ran dry, not as the main thread changed them since; files the author's
+// close dealt with are left to it.
+TEST_F(EditorLoopTest, AnEndAtOnceWritesTheFilesAsTheLoopLastPublishedThem)
+{
+    AppActive = 1;
+    m_Probe.m_bQuitAtIdle = true;
+    GValInfo.At(1).m_str = "published";
+    m_System.PostMessage(MainWindow.Handle(), platform::kWmNull, 0, 0);
+    ASSERT_EQ(RunEditorLoop(m_System), 0);
+    // Changed inside a message the main thread is held in.
+    GValInfo.At(1).m_str = "held";
+
+    SaveEditorFilesAtOnce();
+    CheckedVector<StringRecord> written;
+    ASSERT_EQ(LoadTableFile(written, "data\\GValInfo.dat", 0), 1);
+    ASSERT_EQ(written.Count(), 256);
+    EXPECT_EQ(written.At(1).m_str, "published");
+
+    // Written once: a second end at once has nothing to write.
+    std::filesystem::remove("data/GValInfo.dat");
+    SaveEditorFilesAtOnce();
+    EXPECT_FALSE(std::filesystem::exists("data/GValInfo.dat"));
+
+    // Dealt with by the author's close, they are not published again.
+    ASSERT_TRUE(SaveEditorFilesOnClose(MainWindow.Handle()));
+    std::filesystem::remove("data/GValInfo.dat");
+    m_System.PostMessage(MainWindow.Handle(), platform::kWmNull, 0, 0);
+    ASSERT_EQ(RunEditorLoop(m_System), 0);
+    SaveEditorFilesAtOnce();
+    EXPECT_FALSE(std::filesystem::exists("data/GValInfo.dat"));
+}
+
 } // namespace

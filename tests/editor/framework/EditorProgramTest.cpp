@@ -6,7 +6,6 @@
 #include "platform/core/Cp932.h"
 #include "tests/editor/framework/EditorTestSupport.h"
 
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -174,12 +173,28 @@ bool ShowsAWindow(int pid)
     return any;
 }
 
-// Whether the process's main thread waits in poll() now (/proc tells its system call).
-bool MainThreadPolls(int pid)
+// Waits until the editor shows its window on the X server of DISPLAY and its
+// start-up is over; false when no window came.
+bool WaitUntilShownAndIdle(HelperProcess& editor)
 {
-    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
-    long number = -1;
-    return (call >> number) && (number == SYS_poll || number == SYS_ppoll);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatience);
+    while (!ShowsAWindow(editor.Id()) && editor.IsRunning() && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!ShowsAWindow(editor.Id()))
+    {
+        return false;
+    }
+    // The start-up is over once the main thread waits in its loop's poll (the
+    // same twice over, a moment apart: the start-up's own waits for the X
+    // server are short).
+    for (int seen = 0; seen < 2 && editor.IsRunning() && std::chrono::steady_clock::now() < deadline;)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        seen = editor.MainThreadPolls() ? seen + 1 : 0;
+    }
+    return true;
 }
 
 // The X server goes away under the running editor (a crash of it, the end of
@@ -196,20 +211,7 @@ TEST_F(EditorProgramTest, ALostDisplayEndsTheEditorWithItsSavesAndWithoutACrash)
     display.Keep("QT_QPA_PLATFORM", "xcb");
     CopyEditorBitmaps(m_Folder.Path());
     std::unique_ptr<HelperProcess> editor = StartEditor();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatience);
-    while (!ShowsAWindow(editor->Id()) && editor->IsRunning() && std::chrono::steady_clock::now() < deadline)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(ShowsAWindow(editor->Id())) << "no window on " << display.Display();
-    // The start-up is over once the main thread waits in its loop's poll (the
-    // same twice over, a moment apart: the start-up's own waits for the X
-    // server are short).
-    for (int seen = 0; seen < 2 && editor->IsRunning() && std::chrono::steady_clock::now() < deadline;)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        seen = MainThreadPolls(editor->Id()) ? seen + 1 : 0;
-    }
+    ASSERT_TRUE(WaitUntilShownAndIdle(*editor)) << "no window on " << display.Display();
 
     display.Stop(SIGKILL);
     ASSERT_TRUE(editor->WaitFor(kPatience)) << "still running after its display went";
@@ -369,6 +371,63 @@ TEST_F(EditorProgramTest, ASignalsEndThatCannotWriteTheFilesNamesThemAndEndsWith
         ASSERT_NE(at, std::string::npos) << output;
         EXPECT_NE(output.find(std::strerror(EISDIR), at), std::string::npos) << output;
         EXPECT_NE(report.find("Error : " + line), std::string::npos) << report;
+    }
+}
+
+// The X server stops answering under the running editor (stopped, as a
+// forwarded display whose network drops silently): the main thread is held in
+// the window system's call, and a signal still ends the editor within ten
+// seconds, not by the signal but with 1, its two files written, or each one
+// that cannot be named with its reason on the standard error stream and in
+// the log.
+TEST_F(EditorProgramTest, ASignalEndsAnEditorWhoseDisplayNoLongerAnswersWithItsFilesWithinTenSeconds)
+{
+    EnvironmentScope language("LC_ALL", "C");
+    const std::string atOnce = "the editor did not end within 5 seconds of the termination signal and ended at once";
+    for (bool filesInTheWay : {false, true})
+    {
+        SCOPED_TRACE(filesInTheWay ? "the files cannot be written" : "the files written");
+        PrivateXServer display;
+        if (!display.IsUp() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        {
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        }
+        display.Keep("QT_QPA_PLATFORM", "xcb");
+        fs::remove_all("data");
+        fs::remove("Report_Editor.txt");
+        CopyEditorBitmaps(m_Folder.Path());
+        std::unique_ptr<HelperProcess> editor = StartEditor();
+        ASSERT_TRUE(WaitUntilShownAndIdle(*editor)) << "no window on " << display.Display();
+        if (filesInTheWay)
+        {
+            for (const char* name : {"data/EditConfig.dat", "data/GValInfo.dat"})
+            {
+                fs::create_directories(fs::path(name) / "in the way");
+            }
+        }
+
+        display.Freeze();
+        editor->Signal(SIGTERM);
+        ASSERT_TRUE(editor->WaitFor(10000)) << "still running 10 s after the signal";
+        const std::string output = editor->ReadAll();
+        EXPECT_EQ(editor->Wait(), 1) << "-1: ended by a signal\n" << output;
+        const std::string report = m_Folder.ReadText("Report_Editor.txt");
+        EXPECT_NE(output.find("tarnwick-editor: " + atOnce + "\n"), std::string::npos) << output;
+        EXPECT_NE(report.find("Error : " + atOnce + "\r\n"), std::string::npos) << report;
+        if (!filesInTheWay)
+        {
+            EXPECT_EQ(HexBytes(m_Folder.ReadFile("data/GValInfo.dat")), HexBytes(EmptyVariableNamesFile()));
+            EXPECT_TRUE(fs::is_regular_file("data/EditConfig.dat"));
+            continue;
+        }
+        for (const char* name : {"data\\EditConfig.dat", "data\\GValInfo.dat"})
+        {
+            const std::string line = std::string(name) + " を保存できませんでした！ ";
+            const std::size_t at = output.find(platform::ToUtf8("tarnwick-editor: " + line));
+            ASSERT_NE(at, std::string::npos) << output;
+            EXPECT_NE(output.find(std::strerror(EISDIR), at), std::string::npos) << output;
+            EXPECT_NE(report.find("Error : " + line), std::string::npos) << report;
+        }
     }
 }
 

@@ -714,6 +714,62 @@ TEST_F(GameProgramTest, AGameWhoseDisplayGoesAwayEndsInOrderAndTheEditorHearsThe
     }
 }
 
+// The X server stops answering under the running game (stopped, as a
+// forwarded display whose network drops silently): the main thread is held
+// in the window system's call, and a signal still ends the game within ten
+// seconds, not by the signal but with 1, saying why; the instance lock is free
+// for the next start, and the editor of a test play hears the end.
+TEST_F(GameProgramTest, ASignalEndsAGameWhoseDisplayNoLongerAnswersWithinTenSeconds)
+{
+    const std::string atOnce = "the game did not end within 5 seconds of the termination signal and ended at once";
+    platform::TestPlayListener editor;
+    ASSERT_TRUE(editor.Open(platform::EditorEndpoint()));
+    for (bool testPlay : {false, true})
+    {
+        SCOPED_TRACE(testPlay ? "a test play" : "a player's run");
+        PrivateXServer server;
+        if (!server.IsUp())
+        {
+            GTEST_SKIP() << "no Xvfb to run an X server of the test's own";
+        }
+        if (testPlay)
+        {
+            setenv(platform::kShowStateVariable, "5", 1);
+        }
+        fs::remove(m_Project.Path() / "Report_Game.txt");
+        HelperProcess game(TK_GAME_PROGRAM, {}, true);
+        ASSERT_TRUE(WaitForReport(""));
+        // Running once its main thread waits in its loop (the same twice over, a moment apart).
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (int seen = 0; seen < 2 && game.IsRunning() && std::chrono::steady_clock::now() < end;)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            seen = game.MainThreadPolls() ? seen + 1 : 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        server.Freeze();
+        // Its next frame waits for the server.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(game.IsRunning());
+        game.Signal(SIGTERM);
+        ASSERT_TRUE(game.WaitFor(10000)) << "still running 10 s after the signal";
+        const std::string output = game.ReadAll();
+        EXPECT_EQ(game.Wait(), 1) << "-1: ended by a signal\n" << output;
+        EXPECT_NE(output.find("tarnwick-game: " + atOnce + "\n"), std::string::npos) << output;
+        const std::string report = m_Project.ReadText("Report_Game.txt");
+        EXPECT_NE(report.find("Error : " + atOnce + "\r\n"), std::string::npos) << report;
+        if (testPlay)
+        {
+            EXPECT_EQ(Reports(editor), (std::vector<uint32_t>{platform::kTestPlayStart, platform::kTestPlayEnd}));
+        }
+        else
+        {
+            HelperProcess next(TK_LINK_HELPER, {"hold", std::string(kGameInstanceName)});
+            EXPECT_EQ(next.ReadLine(), "held");
+        }
+    }
+}
+
 // Started as a player starts it (no --headless, no SDL_VIDEODRIVER) where no
 // display opens, the game does not play on unseen, holding the instance lock:
 // it says why and ends with the start-up's failure. A run asked to go without

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <unistd.h>
 
@@ -240,6 +241,83 @@ TEST(FilesTest, FailedWriteKeepsOldFile)
               0);
     EXPECT_EQ(folder.ReadText("x.dat"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+// A gate as a program that ends at once keeps one: it learns of the
+// temporary file and refuses the write where it is told to.
+class TestGate : public platform::ReplaceGate
+{
+public:
+    TestGate(bool refuseMade, bool refuseReplace) : m_bRefuseMade(refuseMade), m_bRefuseReplace(refuseReplace) {}
+
+    bool Made(const std::string& temp) override
+    {
+        m_strTemp = temp;
+        return !m_bRefuseMade;
+    }
+    bool Replace(const std::function<bool()>& rename) override
+    {
+        m_bAsked = true;
+        return !m_bRefuseReplace && rename();
+    }
+    void Dropped() override { m_bDropped = true; }
+
+    std::string m_strTemp;
+    bool m_bAsked = false;
+    bool m_bDropped = false;
+
+private:
+    bool m_bRefuseMade;
+    bool m_bRefuseReplace;
+};
+
+TEST(FilesTest, AWriteUnderAGateReplacesItsTargetOnlyWithTheGatesLeave)
+{
+    const struct
+    {
+        const char* m_pWhat;
+        bool m_bRefuseMade;
+        bool m_bRefuseReplace;
+        bool m_bFlushFails;
+        bool m_bWritten;
+    } cases[] = {
+        {"let through", false, false, false, true},
+        {"refused once the temporary file is made", true, false, false, false},
+        {"refused at the rename", false, true, false, false},
+        {"a flush that fails", false, false, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        TempFolder folder;
+        ASSERT_TRUE(platform::WriteFileAtomically("a.dat", "old", 3));
+        platform::NewFileCalls calls = platform::SystemNewFileCalls();
+        if (c.m_bFlushFails)
+        {
+            calls.m_pFlush = [](int) { return errno = EIO, -1; };
+        }
+        const platform::NewFileCalls previous = platform::SetNewFileCalls(calls);
+        TestGate gate(c.m_bRefuseMade, c.m_bRefuseReplace);
+        std::string error;
+        EXPECT_EQ(platform::WriteFileAtomically("a.dat", "new", 3, &error), c.m_bWritten) << error;
+        platform::SetNewFileCalls(previous);
+        EXPECT_EQ(Read("a.dat"), c.m_bWritten ? "new" : "old");
+        EXPECT_EQ(gate.m_strTemp.rfind("a.dat.tmp-", 0), 0u) << gate.m_strTemp;
+        EXPECT_EQ(gate.m_bAsked, !c.m_bRefuseMade && !c.m_bFlushFails);
+        EXPECT_EQ(gate.m_bDropped, c.m_bFlushFails);
+        if (!c.m_bWritten)
+        {
+            EXPECT_EQ(error.find("the program is ending") != std::string::npos, !c.m_bFlushFails) << error;
+        }
+        for (const auto& entry : fs::directory_iterator("."))
+        {
+            EXPECT_EQ(entry.path().filename(), "a.dat") << "left behind";
+        }
+    }
+    // Once the gate has gone the thread's writes go through as before.
+    TempFolder folder;
+    EXPECT_TRUE(platform::WriteFileAtomically("a.dat", "new", 3));
+    EXPECT_EQ(Read("a.dat"), "new");
 }
 
 TEST(FilesTest, TextFilesWriteCrLfAndAppendOnlyToExistingFiles)

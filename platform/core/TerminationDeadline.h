@@ -1,0 +1,61 @@
+#pragma once
+
+// A bound on a program's end once it has taken a termination signal
+// (TerminationSignals.h). The program closes in its own order; when it has not
+// ended once the bound has passed, because its main thread is held in a call
+// that does not return (the window system's, when the display stops
+// answering; a write to a disk that does not answer), a thread of the
+// deadline's own runs the program's end at once, the work of the
+// TerminationEmergency that lives then, and ends the process with status 1
+// (as _exit ends it: not by a signal, and without destroying the objects the
+// held thread still uses; the single-instance lock goes with the process). That work is given a bound of its own: when it does not return
+// in time (it waits for something the held thread has), the process ends all
+// the same. Without such an object (the program's end has passed it: what is
+// left is the release of its window system and the process's end) the thread
+// names the program on the standard error stream and ends it with 1.
+//
+// The two bounds together stay well under ten seconds.
+
+#include <chrono>
+#include <functional>
+
+namespace platform
+{
+
+// How long the program's own end may take from the signal on.
+inline constexpr std::chrono::milliseconds kTerminationEndBound{5000};
+// How long its end at once may take after that.
+inline constexpr std::chrono::milliseconds kTerminationEmergencyBound{3000};
+
+// Arms the deadline for the process: from now on the first signal taken
+// (StartTerminationDeadline) sets it running. Call it once, in the program's
+// entry, once the signals are caught, so that its thread takes none. Tests
+// that run a program's parts in their own process leave it unarmed; those of
+// the deadline itself give shorter bounds.
+void ArmTerminationDeadline(std::chrono::milliseconds endBound = kTerminationEndBound,
+                            std::chrono::milliseconds emergencyBound = kTerminationEmergencyBound);
+// A termination signal was taken: the bound runs from the first call on. Any
+// thread; nothing while the deadline is not armed.
+void StartTerminationDeadline();
+// The bound of the program's own end in seconds, for the line that tells of an end at once.
+double TerminationEndSeconds();
+
+// While an object of this class lives, its work is the program's end at once.
+// The work runs on a thread of its own while the program's threads may be held
+// anywhere: it reads what they share only under the locks that keep it.
+class TerminationEmergency
+{
+public:
+    explicit TerminationEmergency(std::function<void()> work);
+    // Once the work has begun, it waits for the process's end.
+    ~TerminationEmergency();
+    TerminationEmergency(const TerminationEmergency&) = delete;
+    TerminationEmergency& operator=(const TerminationEmergency&) = delete;
+
+private:
+    std::function<void()> m_Work;
+    // The work of the one that lived before this one, which is the end at once again after it.
+    const std::function<void()>* m_pOuterWork;
+};
+
+} // namespace platform
