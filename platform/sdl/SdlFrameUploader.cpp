@@ -51,7 +51,9 @@ SdlFrameUploader* SdlFrameUploader::Of(SDL_Window* window)
 bool SdlFrameUploader::PresentLatest(FrameExchange& exchange)
 {
     const Frame* frame = exchange.TakeLatest();
-    if (!frame || !Upload(*frame))
+    // Comparing costs far less than converting, uploading and presenting: an
+    // idle screen costs next to nothing.
+    if (!frame || SamePicture(*frame, m_Shown) || !Upload(*frame))
     {
         return false;
     }
@@ -81,6 +83,7 @@ bool SdlFrameUploader::Upload(const Frame& frame)
     {
         return false;
     }
+    m_Shown.m_nBitsPerPixel = 0;
     SDL_Texture* texture = Texture(frame.m_nWidth, frame.m_nHeight);
     void* pixels = nullptr;
     int pitch = 0;
@@ -109,6 +112,13 @@ bool SdlFrameUploader::Upload(const Frame& frame)
     }
     SDL_UnlockTexture(texture);
     m_bHasFrame = true;
+    m_Shown.m_nWidth = frame.m_nWidth;
+    m_Shown.m_nHeight = frame.m_nHeight;
+    m_Shown.m_nPitch = frame.m_nPitch;
+    m_Shown.m_Pixels.assign(frame.m_Pixels.begin(), frame.m_Pixels.end());
+    m_Shown.m_Palette = frame.m_Palette;
+    m_Shown.m_nSerial = frame.m_nSerial;
+    m_Shown.m_nBitsPerPixel = frame.m_nBitsPerPixel;
     return true;
 }
 
