@@ -112,13 +112,7 @@ bool SdlFrameUploader::Upload(const Frame& frame)
     }
     SDL_UnlockTexture(texture);
     m_bHasFrame = true;
-    m_Shown.m_nWidth = frame.m_nWidth;
-    m_Shown.m_nHeight = frame.m_nHeight;
-    m_Shown.m_nPitch = frame.m_nPitch;
-    m_Shown.m_Pixels.assign(frame.m_Pixels.begin(), frame.m_Pixels.end());
-    m_Shown.m_Palette = frame.m_Palette;
-    m_Shown.m_nSerial = frame.m_nSerial;
-    m_Shown.m_nBitsPerPixel = frame.m_nBitsPerPixel;
+    m_Shown = frame; // into the storage it has already
     return true;
 }
 
