@@ -6,9 +6,10 @@
 #include "platform/core/Clock.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <mutex>
-#include <thread>
 
 namespace
 {
@@ -24,6 +25,17 @@ uint32_t TimeLeft(uint32_t now)
 {
     int32_t left = static_cast<int32_t>(g_nDue - now);
     return left > 0 ? static_cast<uint32_t>(left) : 0;
+}
+
+// Sleeps until the moment: one absolute wait on the monotonic clock, which is
+// the steady clock's.
+void SleepUntil(std::chrono::steady_clock::time_point moment)
+{
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(moment.time_since_epoch()).count();
+    const timespec at{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR)
+    {
+    }
 }
 
 } // namespace
@@ -70,6 +82,12 @@ bool IsFramePacing()
     return g_bPacing.load();
 }
 
+uint32_t NextFrameDue()
+{
+    std::lock_guard lock(g_TimerMutex);
+    return g_nDue;
+}
+
 bool PaceFrame(int fps)
 {
     if (!IsFramePacing())
@@ -85,23 +103,17 @@ bool PaceFrame(int fps)
         {
             return false;
         }
-        uint32_t left = 0;
+        // Asleep until the moment the clock reaches the due tick, with nothing
+        // to do before it. The other drawing thread may have moved the due
+        // time meanwhile: the loop then sleeps again.
+        const auto due = platform::TickInstant(NextFrameDue());
+        if (self)
         {
-            std::lock_guard lock(g_TimerMutex);
-            left = TimeLeft(platform::TickCount());
-        }
-        // The clock counts whole milliseconds: sleep through all but the last one.
-        if (left > 1 && self)
-        {
-            self->Sleep(left - 1); // ends early when the quit comes
-        }
-        else if (left > 1)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(left - 1));
+            self->SleepUntil(due); // ends early when the quit comes
         }
         else
         {
-            std::this_thread::yield();
+            SleepUntil(due);
         }
     }
     return !(self && self->QuitRequested());

@@ -19,8 +19,13 @@ int CountFps();
 void SetFramePacing(bool on);
 bool IsFramePacing();
 
-// Waits until the next frame is due (while pacing is on), sleeping rather
-// than spinning. False when the calling game thread was asked to quit meanwhile.
+// The tick of the clock at which the next frame is due.
+uint32_t NextFrameDue();
+
+// Waits until the next frame is due (while pacing is on): asleep until the
+// moment the clock reaches the due tick (one absolute wait on the monotonic
+// clock, ended early by a quit request), never spinning. False when the
+// calling game thread was asked to quit meanwhile.
 bool PaceFrame(int fps);
 
 // Tests start afresh.

@@ -199,10 +199,15 @@ void Thread::Reopen()
 
 bool Thread::Sleep(uint32_t milliseconds)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    return SleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
+}
+
+bool Thread::SleepUntil(std::chrono::steady_clock::time_point moment)
+{
     GameDataUnlocked unlocked;
     std::unique_lock lock(m_StateMutex);
-    m_Wake.wait_until(lock, deadline, [&] { return m_bQuit; });
+    // On the steady clock the wait is one absolute wait on the monotonic clock.
+    m_Wake.wait_until(lock, moment, [&] { return m_bQuit; });
     return !m_bQuit;
 }
 

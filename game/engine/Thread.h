@@ -24,6 +24,7 @@
 // serving the requests between them), which let go of the game-data lock for
 // the event thread's frames and end when the game is closed.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -87,6 +88,11 @@ public:
     // On the thread: waits the time, or less when the quit comes. False when
     // the quit came. A thread holding the game-data lock lets go of it meanwhile.
     bool Sleep(uint32_t milliseconds);
+    // On the thread: waits until the moment of the monotonic clock (a wait to
+    // that moment, not for a length of time, so that it ends when it comes
+    // however late the wait began), or less when the quit comes. False when
+    // the quit came. The game-data lock is let go of meanwhile, as in Sleep.
+    bool SleepUntil(std::chrono::steady_clock::time_point moment);
     // On the thread: waits until the condition holds (tested whenever Notify
     // is called and every few milliseconds), or the quit comes. False when the
     // quit came. The game-data lock is let go of meanwhile, as in Sleep, so

@@ -14,6 +14,13 @@ std::function<uint32_t()> g_Override;
 std::atomic<bool> g_bDriven{false};
 std::atomic<uint32_t> g_nDrivenNow{0};
 
+// The moment the real clock read 0.
+std::chrono::steady_clock::time_point Origin()
+{
+    static const auto origin = std::chrono::steady_clock::now();
+    return origin;
+}
+
 } // namespace
 
 uint32_t TickCount()
@@ -29,9 +36,19 @@ uint32_t TickCount()
     {
         return g_nDrivenNow.load();
     }
-    static const auto start = std::chrono::steady_clock::now();
-    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const auto origin = Origin();
+    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - origin);
     return static_cast<uint32_t>(elapsed.count());
+}
+
+std::chrono::steady_clock::time_point TickInstant(uint32_t tick)
+{
+    const auto origin = Origin();
+    const int64_t elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - origin).count();
+    // The tick's distance from the clock's reading now, within half the clock's wrap either way.
+    const int32_t ahead = static_cast<int32_t>(tick - static_cast<uint32_t>(elapsed));
+    return origin + std::chrono::milliseconds(elapsed + ahead);
 }
 
 void SetTickCountOverride(std::function<uint32_t()> source)

@@ -17,6 +17,20 @@ uint32_t Frame::Rgb(int x, int y) const
     return Rgb565ToRgb(static_cast<uint32_t>(row[x * 2] | row[x * 2 + 1] << 8));
 }
 
+bool SamePicture(const Frame& a, const Frame& b)
+{
+    if (a.IsEmpty() || b.IsEmpty() || a.m_nWidth != b.m_nWidth || a.m_nHeight != b.m_nHeight ||
+        a.m_nBitsPerPixel != b.m_nBitsPerPixel || a.m_nPitch != b.m_nPitch || a.m_Pixels.size() != b.m_Pixels.size())
+    {
+        return false;
+    }
+    if (a.m_nBitsPerPixel == 8 && a.m_Palette != b.m_Palette)
+    {
+        return false;
+    }
+    return std::memcmp(a.m_Pixels.data(), b.m_Pixels.data(), a.m_Pixels.size()) == 0;
+}
+
 void CopySurfaceToFrame(const PixelSurface& surface, const DisplayPaletteEntries* palette, Frame& frame)
 {
     frame.m_nWidth = surface.Width();

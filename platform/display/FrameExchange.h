@@ -45,6 +45,9 @@ struct Frame
     uint32_t Rgb(int x, int y) const;
 };
 
+// Whether two frames show the same picture: the same size and depth, the same
+// pixels and, at 8 bits, the same palette. An empty frame shows none.
+bool SamePicture(const Frame& a, const Frame& b);
 // Copies a surface (and, at 8 bits, the palette that shows it) into a frame.
 void CopySurfaceToFrame(const PixelSurface& surface, const DisplayPaletteEntries* palette, Frame& frame);
 // The frame's colours as a picture.

@@ -51,7 +51,9 @@ SdlFrameUploader* SdlFrameUploader::Of(SDL_Window* window)
 bool SdlFrameUploader::PresentLatest(FrameExchange& exchange)
 {
     const Frame* frame = exchange.TakeLatest();
-    if (!frame || !Upload(*frame))
+    // Comparing costs far less than converting, uploading and presenting: an
+    // idle screen costs next to nothing.
+    if (!frame || SamePicture(*frame, m_Shown) || !Upload(*frame))
     {
         return false;
     }
@@ -81,6 +83,7 @@ bool SdlFrameUploader::Upload(const Frame& frame)
     {
         return false;
     }
+    m_Shown.m_nBitsPerPixel = 0;
     SDL_Texture* texture = Texture(frame.m_nWidth, frame.m_nHeight);
     void* pixels = nullptr;
     int pitch = 0;
@@ -109,6 +112,7 @@ bool SdlFrameUploader::Upload(const Frame& frame)
     }
     SDL_UnlockTexture(texture);
     m_bHasFrame = true;
+    m_Shown = frame; // into the storage it has already
     return true;
 }
 

@@ -7,8 +7,11 @@
 // 640 x 480 to whatever size the window has. The window's renderer draws in
 // software: a texture in the window surface's own format is copied and scaled
 // without a conversion of each pixel.
-// While an uploader lives, the window shows nothing else (an expose shows the
-// last frame again). It must be destroyed before its window.
+// A frame that shows the picture on screen already is neither converted nor
+// uploaded again: the window keeps its picture, and an expose or a change of
+// the window's size draws it again from the texture (SdlWindowSystem does so).
+// While an uploader lives, the window shows nothing else. It must be
+// destroyed before its window.
 
 #include "platform/display/FrameExchange.h"
 
@@ -36,9 +39,12 @@ public:
     // False when the window has no renderer.
     bool IsReady() const { return m_pRenderer != nullptr; }
 
-    // The newest frame not shown yet, uploaded and presented; false when there was none.
+    // The newest frame not taken yet, uploaded and presented; false when there
+    // was none, or when it shows the same picture as the window (which is then
+    // left as it is).
     bool PresentLatest(FrameExchange& exchange);
-    // Puts a frame into the texture; false when it cannot.
+    // Puts a frame into the texture and keeps a copy of it, to know the picture
+    // on screen; false when it cannot.
     bool Upload(const Frame& frame);
     // Draws the texture into the window and shows it.
     void Present();
@@ -59,6 +65,7 @@ private:
     int m_nTextureWidth = 0;
     int m_nTextureHeight = 0;
     bool m_bHasFrame = false;
+    Frame m_Shown; // what the texture holds; empty when it holds nothing whole
 };
 
 } // namespace platform

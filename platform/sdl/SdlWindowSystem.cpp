@@ -520,9 +520,17 @@ void SdlWindowSystem::PollNativeEvents()
             switch (event.window.event)
             {
             case SDL_WINDOWEVENT_MOVED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
                 window->FollowNative();
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                window->FollowNative();
+                // The game's frames come only when the picture changes: its window draws the one it
+                // has again at the new size.
+                if (SdlFrameUploader::Of(window->Native()))
+                {
+                    window->Redraw();
+                }
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 Dispatch(handle, kWmPaint, 0, 0);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace
@@ -78,6 +79,41 @@ protected:
         }
     }
 
+    // The window's own pixel, as SDL holds it to show (not drawn anew to be read).
+    uint32_t WindowPixel(int x, int y)
+    {
+        SDL_Surface* surface = SDL_GetWindowSurface(m_pNative);
+        if (!surface || x >= surface->w || y >= surface->h)
+        {
+            ADD_FAILURE() << "no pixel " << x << ", " << y << " in the window: " << SDL_GetError();
+            return 0xDEADBEEF;
+        }
+        uint32_t value = 0;
+        std::memcpy(&value,
+                    static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch +
+                        static_cast<size_t>(x) * surface->format->BytesPerPixel,
+                    surface->format->BytesPerPixel);
+        uint8_t r = 0, g = 0, b = 0;
+        SDL_GetRGB(value, surface->format, &r, &g, &b);
+        return static_cast<uint32_t>(r) << 16 | g << 8 | b;
+    }
+    // Paints the window's pixels over, as something laid over it would, without any event.
+    void Spoil()
+    {
+        SDL_Surface* surface = SDL_GetWindowSurface(m_pNative);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x12, 0x34, 0x56));
+    }
+    void SendWindowEvent(uint8_t what)
+    {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        event.window.windowID = SDL_GetWindowID(m_pNative);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        m_System.PumpMessages();
+    }
+
     SdlWindowSystem m_System;
     RecordingWindow m_Window;
     SDL_Window* m_pNative = nullptr;
@@ -109,6 +145,45 @@ TEST_F(SdlFrameUploaderTest, FramesOfBothDepthsShowAsTheirColours)
     ExpectShown(*m_Exchange.Current());
     m_pUploader.reset();
     EXPECT_EQ(SdlFrameUploader::Of(m_pNative), nullptr);
+}
+
+// An idle screen sends the same picture frame after frame: the window keeps
+// what it shows, and draws it again when it is exposed or changes its size.
+TEST_F(SdlFrameUploaderTest, AFrameLikeTheOneShownLeavesTheWindowAndAnExposeOrResizeDrawsItAgain)
+{
+    m_pUploader = std::make_unique<SdlFrameUploader>(m_pNative);
+    Draw(8);
+    m_Exchange.Submit(*m_pSurface, &m_Palette);
+    ASSERT_TRUE(m_pUploader->PresentLatest(m_Exchange));
+    EXPECT_EQ(WindowPixel(10, 10), 0xFF0000u);
+    Spoil();
+
+    m_Exchange.Submit(*m_pSurface, &m_Palette);
+    EXPECT_FALSE(m_pUploader->PresentLatest(m_Exchange)) << "the same picture again";
+    EXPECT_EQ(WindowPixel(10, 10), 0x123456u) << "the window was drawn for nothing";
+
+    // Any change shows: a pixel, or a colour of the palette alone.
+    m_pSurface->Fill({10, 10, 11, 11}, 4);
+    m_Exchange.Submit(*m_pSurface, &m_Palette);
+    ASSERT_TRUE(m_pUploader->PresentLatest(m_Exchange));
+    EXPECT_EQ(WindowPixel(10, 10), 0xFFFFFFu);
+    m_Palette[4] = {0x80, 0x80, 0x80, 1};
+    m_Exchange.Submit(*m_pSurface, &m_Palette);
+    ASSERT_TRUE(m_pUploader->PresentLatest(m_Exchange));
+    EXPECT_EQ(WindowPixel(10, 10), 0x808080u);
+
+    Spoil();
+    SendWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    EXPECT_EQ(WindowPixel(10, 10), 0x808080u);
+    EXPECT_EQ(WindowPixel(630, 470), 0x808080u);
+    EXPECT_EQ(WindowPixel(630, 10), 0x00FF00u);
+
+    // Smaller: the picture is drawn again, scaled to the new size.
+    SDL_SetWindowSize(m_pNative, 320, 240);
+    m_System.PumpMessages();
+    EXPECT_EQ(WindowPixel(5, 20), 0xFF0000u);
+    EXPECT_EQ(WindowPixel(315, 235), 0x808080u);
+    EXPECT_EQ(WindowPixel(315, 5), 0x00FF00u);
 }
 
 TEST_F(SdlFrameUploaderTest, TheLogicalSizeScalesFramesToTheWindow)

@@ -2,6 +2,7 @@
 // on a display number it picks itself); skipped where Xvfb is not installed.
 
 #include "PrivateXServer.h"
+#include "platform/display/DisplayDevice.h"
 #include "platform/display/FrameExchange.h"
 #include "platform/sdl/SdlDialogs.h"
 #include "platform/sdl/SdlFrameUploader.h"
@@ -319,6 +320,78 @@ TEST_F(SdlX11Test, AGameWindowItsFramesAndABoxOverItLoadNoGlLibrary)
     m_Dialogs->MessageBox(game, "x", "box", platform::kMbOk);
     EXPECT_EQ(glWhileBoxUp, "");
     EXPECT_EQ(GlLibrariesMapped(), "");
+}
+
+// The game's window draws a frame only when its picture changes; what the X
+// server lost meanwhile (another window was over it, its size changed) is drawn
+// again from the picture it has.
+TEST_F(SdlX11Test, AGameWindowDrawsItsPictureAgainWhenExposedOrResizedWithoutANewFrame)
+{
+    const WindowHandle game = ShowWindow("game", {0, 0, 640, 480});
+    ASSERT_TRUE(game);
+    SDL_Window* native = platform::NativeSdlWindow(*m_System, game);
+    ASSERT_NE(native, nullptr);
+    platform::SdlFrameUploader frames(native);
+    ASSERT_TRUE(frames.IsReady());
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(native, &wm)) << SDL_GetError();
+    ASSERT_EQ(wm.subsystem, SDL_SYSWM_X11);
+    Display* x = wm.info.x11.display;
+    const Window xWindow = wm.info.x11.window;
+    const auto shown = [&](int px, int py)
+    {
+        XImage* image = XGetImage(x, xWindow, px, py, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+        {
+            return 0xDEADBEEFul;
+        }
+        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    };
+    // The window's events served until the pixel shows the colour, or five seconds passed.
+    const auto serveUntil = [&](int px, int py, unsigned long colour)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (shown(px, py) != colour && std::chrono::steady_clock::now() < until)
+        {
+            m_System->PumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return shown(px, py);
+    };
+
+    // An 8-bit frame of two halves, red and blue.
+    platform::DisplayDevice device;
+    ASSERT_TRUE(device.SetMode(640, 480, 8));
+    std::unique_ptr<platform::PixelSurface> surface = device.CreateSurface(640, 480, platform::SurfaceMemory::System);
+    surface->Fill({0, 0, 320, 480}, 1);
+    surface->Fill({320, 0, 640, 480}, 2);
+    platform::DisplayPaletteEntries palette{};
+    palette[1] = {0xFF, 0, 0, 1};
+    palette[2] = {0, 0, 0xFF, 1};
+    platform::FrameExchange exchange;
+    exchange.Submit(*surface, &palette);
+    ASSERT_TRUE(frames.PresentLatest(exchange));
+    ASSERT_EQ(serveUntil(10, 10, 0xFF0000), 0xFF0000u);
+    exchange.Submit(*surface, &palette);
+    EXPECT_FALSE(frames.PresentLatest(exchange));
+
+    // Painted over black, and then exposed as a window that covered it had gone.
+    GC gc = XCreateGC(x, xWindow, 0, nullptr);
+    XSetForeground(x, gc, 0);
+    XFillRectangle(x, xWindow, gc, 0, 0, 640, 480);
+    XFreeGC(x, gc);
+    XClearArea(x, xWindow, 0, 0, 0, 0, True);
+    XSync(x, False);
+    EXPECT_EQ(serveUntil(10, 10, 0xFF0000), 0xFF0000u);
+    EXPECT_EQ(shown(630, 470), 0x0000FFu);
+
+    // Half the size: the picture drawn again scaled, its blue half on the right of the smaller window.
+    SDL_SetWindowSize(native, 320, 240);
+    EXPECT_EQ(serveUntil(300, 200, 0x0000FF), 0x0000FFu);
+    EXPECT_EQ(shown(10, 10), 0xFF0000u);
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "platform/core/Clock.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -75,6 +78,52 @@ TEST_F(FrameTimerTest, ADrivenClockRunsPacedFramesWithoutWaiting)
     }
     // The first frame was due at once, each later one 16 ms after it: 999 x 16 ms passed.
     EXPECT_EQ(platform::TickCount(), 5000u + 999 * 16);
+}
+
+// A paced frame waits asleep: the clock is read once as the wait begins and
+// once as it ends, not over and over while the time runs out, and the frame
+// never starts before its tick.
+TEST_F(FrameTimerTest, PacingSleepsUntilTheDueTickWithoutPollingTheClock)
+{
+    std::atomic<int> reads{0};
+    // The real clock, counting its reads.
+    platform::SetTickCountOverride(
+        [&reads]
+        {
+            ++reads;
+            const auto elapsed = std::chrono::steady_clock::now() - platform::TickInstant(0);
+            return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+        });
+    SetFramePacing(true);
+    constexpr int kFrames = 5;
+    std::vector<uint32_t> due;
+    std::vector<uint32_t> started;
+    Thread game("game");
+    ASSERT_TRUE(game.Start(
+        [&]
+        {
+            for (int frame = 0; frame < kFrames; ++frame)
+            {
+                due.push_back(NextFrameDue());
+                if (!PaceFrame(25))
+                {
+                    return;
+                }
+                started.push_back(platform::TickCount());
+            }
+        }));
+    while (!game.IsFinished())
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    game.Exit();
+    ASSERT_EQ(started.size(), static_cast<size_t>(kFrames));
+    for (int frame = 1; frame < kFrames; ++frame)
+    {
+        EXPECT_GE(static_cast<int32_t>(started[frame] - due[frame]), 0) << "frame " << frame << " came early";
+    }
+    // Two reads a frame (one more for the test's), and room for a few wakes that came before their time.
+    EXPECT_LT(reads.load(), kFrames * 6);
 }
 
 TEST_F(FrameTimerTest, PacingEndsWhenTheThreadIsAskedToQuit)

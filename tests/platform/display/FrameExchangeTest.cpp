@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace
@@ -140,6 +141,63 @@ TEST_F(FrameExchangeTest, ACaptureIsTheSameOnEveryRun)
     EXPECT_EQ(FrameToImage(frame).Rgb(0, 0), 0xFFFFFFu);
     EXPECT_EQ(FrameToImage(frame).Rgb(1, 0), 0x8441C6u);
     EXPECT_FALSE(WriteFramePng("empty.png", Frame{}));
+}
+
+// The window leaves a frame that shows its picture already as it is: the test
+// must be exact, for a frame that differs in any way it shows must be drawn.
+TEST(FramePictureTest, SamePictureComparesSizeDepthPixelsAndAnIndexedFramesPalette)
+{
+    Frame base;
+    base.m_nWidth = 4;
+    base.m_nHeight = 2;
+    base.m_nBitsPerPixel = 8;
+    base.m_nPitch = 4;
+    base.m_Pixels = {1, 2, 3, 4, 5, 6, 7, 8};
+    base.m_Palette[1] = 0xFF0000;
+    base.m_nSerial = 1;
+
+    const struct
+    {
+        const char* m_pWhat;
+        std::function<void(Frame&)> m_Change;
+        bool m_bSame;
+    } cases[] = {
+        {"the same picture submitted again", [](Frame& f) { f.m_nSerial = 2; }, true},
+        {"the last pixel", [](Frame& f) { f.m_Pixels[7] = 9; }, false},
+        {"a palette entry no pixel uses", [](Frame& f) { f.m_Palette[255] = 1; }, false},
+        {"the same bytes as 2 x 4 pixels",
+         [](Frame& f)
+         {
+             f.m_nWidth = 2;
+             f.m_nHeight = 4;
+             f.m_nPitch = 2;
+         },
+         false},
+        {"the same bytes as 16-bit pixels",
+         [](Frame& f)
+         {
+             f.m_nWidth = 2;
+             f.m_nBitsPerPixel = 16;
+         },
+         false},
+        {"an empty frame", [](Frame& f) { f = Frame{}; }, false},
+    };
+    for (const auto& c : cases)
+    {
+        Frame other = base;
+        c.m_Change(other);
+        EXPECT_EQ(SamePicture(base, other), c.m_bSame) << c.m_pWhat;
+        EXPECT_EQ(SamePicture(other, base), c.m_bSame) << c.m_pWhat;
+    }
+    EXPECT_FALSE(SamePicture(Frame{}, Frame{})) << "no picture is shown before the first";
+
+    // 16 bits: the palette shows nothing, so it does not count.
+    Frame rgb = base;
+    rgb.m_nWidth = 2;
+    rgb.m_nBitsPerPixel = 16;
+    Frame repainted = rgb;
+    repainted.m_Palette[1] = 0x00FF00;
+    EXPECT_TRUE(SamePicture(rgb, repainted));
 }
 
 } // namespace
