@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -199,4 +200,23 @@ int HelperProcess::Wait()
         m_bReaped = true;
     }
     return WIFEXITED(m_nStatus) ? WEXITSTATUS(m_nStatus) : -1;
+}
+
+std::vector<std::string> WithoutRootsWrites(const std::string& program)
+{
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0)
+    {
+        return {program};
+    }
+    const char* kSetpriv = "/usr/bin/setpriv";
+    const std::string dropRights = "--bounding-set=-dac_override,-dac_read_search,-fowner";
+    fs::create_directories("probe");
+    fs::permissions("probe", fs::perms::owner_read | fs::perms::owner_exec);
+    HelperProcess probe(kSetpriv, {dropRights, "--", "/bin/sh", "-c",
+                                   "exec 2>/dev/null; if echo > probe/file; then exit 0; fi; exit 7"});
+    const bool dropped = probe.Started() && probe.Wait() == 7;
+    fs::permissions("probe", fs::perms::owner_all);
+    fs::remove_all("probe");
+    return dropped ? std::vector<std::string>{kSetpriv, dropRights, "--", program} : std::vector<std::string>{};
 }

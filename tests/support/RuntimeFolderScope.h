@@ -63,3 +63,9 @@ private:
     bool m_bReaped = false;
     int m_nStatus = 0;
 };
+
+// The command that runs the program so that a folder without write permission
+// stops it as it stops anyone else: as it is, or, when the superuser runs the
+// tests, with setpriv taking away its right to write anywhere. Empty when that
+// cannot be done here. Made in the current folder, which it leaves as it was.
+std::vector<std::string> WithoutRootsWrites(const std::string& program);

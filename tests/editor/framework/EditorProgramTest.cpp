@@ -267,27 +267,6 @@ private:
     std::optional<std::string> m_Before;
 };
 
-// How a program of the test ends, when the superuser runs the tests: without
-// its right to write anywhere (setpriv takes it away), so that a folder without
-// write permission stops it as it stops anyone else. Empty when that cannot be
-// done here.
-std::vector<std::string> WithoutRootsWrites(const std::string& program)
-{
-    if (::geteuid() != 0)
-    {
-        return {program};
-    }
-    const char* kSetpriv = "/usr/bin/setpriv";
-    const std::string dropRights = "--bounding-set=-dac_override,-dac_read_search,-fowner";
-    fs::create_directories("probe");
-    fs::permissions("probe", fs::perms::owner_read | fs::perms::owner_exec);
-    HelperProcess probe(kSetpriv, {dropRights, "--", "/bin/sh", "-c",
-                                   "exec 2>/dev/null; if echo > probe/file; then exit 0; fi; exit 7"});
-    const bool dropped = probe.Started() && probe.Wait() == 7;
-    fs::permissions("probe", fs::perms::owner_all);
-    fs::remove_all("probe");
-    return dropped ? std::vector<std::string>{kSetpriv, dropRights, "--", program} : std::vector<std::string>{};
-}
 
 // A project folder the editor cannot write its report log into: it names the
 // log and the system's reason in a box (here on the standard error stream) and

@@ -334,27 +334,6 @@ TEST_F(GameProgramTest, AStartUpThatFailsSaysWhyInTheReportAndOnTheErrorStream)
     runBoth("Report_Game.txt を作成できません！", false);
 }
 
-// The command that runs the program in a way that a folder without write
-// permission stops it: as it is, or for root, with setpriv taking away its
-// right to write anywhere. Empty when that cannot be done here.
-std::vector<std::string> WithoutRootsWrites(const std::string& program)
-{
-    if (::geteuid() != 0)
-    {
-        return {program};
-    }
-    const char* kSetpriv = "/usr/bin/setpriv";
-    const std::string dropRights = "--bounding-set=-dac_override,-dac_read_search,-fowner";
-    fs::create_directories("probe");
-    fs::permissions("probe", fs::perms::owner_read | fs::perms::owner_exec);
-    HelperProcess probe(kSetpriv, {dropRights, "--", "/bin/sh", "-c",
-                                   "exec 2>/dev/null; if echo > probe/file; then exit 0; fi; exit 7"});
-    const bool dropped = probe.Started() && probe.Wait() == 7;
-    fs::permissions("probe", fs::perms::owner_all);
-    fs::remove_all("probe");
-    return dropped ? std::vector<std::string>{kSetpriv, dropRights, "--", program} : std::vector<std::string>{};
-}
-
 // A project folder the game cannot write its report log into: the player
 // reads the log's name and the system's reason on the standard error stream
 // at once, and in the box that follows (a window that waits where boxes are
