@@ -7,20 +7,6 @@
 
 StageEditState StageEdit;
 
-namespace
-{
-
-// The bytes a save writes for the stage: a copy is checked and written, as a save checks and writes the stage.
-std::vector<unsigned char> SavedBytes(const StageRecord& stage)
-{
-    StageRecord copy(stage);
-    DataWriter out;
-    copy.Save(out);
-    return out.Bytes();
-}
-
-} // namespace
-
 StageEditState::StageEditState() : m_FreeMemoryProbe([] { return uint64_t{GetFreePhysicalMemory()}; })
 {
     for (auto& row : m_PickedEnemy)
@@ -33,31 +19,6 @@ StageEditState::StageEditState() : m_FreeMemoryProbe([] { return uint64_t{GetFre
 void StageEditState::Reset(const StageRecord& stage)
 {
     ResetTools(!stage.m_Event.empty());
-}
-
-void StageEditState::NoteStageSaved(const StageRecord& stage)
-{
-    try
-    {
-        m_SavedStage = SavedBytes(stage);
-    }
-    catch (const std::bad_alloc&)
-    {
-        // Without the bytes every stage counts as edited: the author is asked rather than the stage lost.
-        m_SavedStage.clear();
-    }
-}
-
-bool StageEditState::HasUnsavedEdits(const StageRecord& stage) const
-{
-    try
-    {
-        return m_SavedStage.empty() || SavedBytes(stage) != m_SavedStage;
-    }
-    catch (const std::bad_alloc&)
-    {
-        return true;
-    }
 }
 
 void StageEditState::ResetTools(bool stageHasEvents)

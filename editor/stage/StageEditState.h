@@ -12,6 +12,7 @@
 
 #include "common/data/StageRecord.h"
 #include "common/window/MenuCursorStack.h"
+#include "editor/stage/SavedRecordBytes.h"
 
 #include <array>
 #include <cstdint>
@@ -146,8 +147,8 @@ public:
     // of it writes. The stage has edits that are not saved while a save would
     // write other bytes: any change through the editor counts, undo and redo
     // included, except one taken back to exactly that state.
-    void NoteStageSaved(const StageRecord& stage);
-    bool HasUnsavedEdits(const StageRecord& stage) const;
+    void NoteStageSaved(const StageRecord& stage) { m_SavedStage.Note(stage); }
+    bool HasUnsavedEdits(const StageRecord& stage) const { return m_SavedStage.Differs(stage); }
 
     CursorEntry& Cursor() { return m_MapCursor.Current(); }
     const CursorEntry& Cursor() const { return m_MapCursor.Current(); }
@@ -182,7 +183,7 @@ private:
     StageSnapshots m_Redo;
     FreeMemoryProbe m_FreeMemoryProbe;
     std::function<void()> m_HistoryListener;
-    std::vector<unsigned char> m_SavedStage; // empty until a stage is noted
+    SavedRecordBytes<StageRecord> m_SavedStage;
 };
 
 extern StageEditState StageEdit;

@@ -8,51 +8,12 @@
 
 WorldMapEditState WorldMapEdit;
 
-namespace
-{
-
-// The bytes a save writes for the world map: a copy is checked and written, as a save checks and writes the map.
-std::vector<unsigned char> SavedBytes(const WorldMapRecord& map)
-{
-    WorldMapRecord copy(map);
-    DataWriter out;
-    copy.Save(out);
-    return out.Bytes();
-}
-
-} // namespace
-
 WorldMapEditState::WorldMapEditState() : m_FreeMemoryProbe([] { return uint64_t{GetFreePhysicalMemory()}; })
 {
     m_PutEvent.Init();
     m_ClipboardEvent.Init();
     m_Slot.fill(PaletteSlot{0, 0, 0, 0, 1, 1});
     m_Slot[kPaletteEvent] = PaletteSlot{0, 0, -1, -1, 0, 0};
-}
-
-void WorldMapEditState::NoteWorldMapSaved(const WorldMapRecord& map)
-{
-    try
-    {
-        m_SavedMap = SavedBytes(map);
-    }
-    catch (const std::bad_alloc&)
-    {
-        // Without the bytes the world map counts as edited: the author is asked rather than the map lost.
-        m_SavedMap.clear();
-    }
-}
-
-bool WorldMapEditState::HasUnsavedEdits(const WorldMapRecord& map) const
-{
-    try
-    {
-        return m_SavedMap.empty() || SavedBytes(map) != m_SavedMap;
-    }
-    catch (const std::bad_alloc&)
-    {
-        return true;
-    }
 }
 
 void WorldMapEditState::Reset(const WorldMapRecord& map)

@@ -13,6 +13,7 @@
 
 #include "common/data/WorldMapRecord.h"
 #include "common/window/MenuCursorStack.h"
+#include "editor/stage/SavedRecordBytes.h"
 #include "editor/stage/StageEditState.h"
 
 #include <array>
@@ -82,8 +83,8 @@ public:
     // edits that are not in its file while a save would write other bytes:
     // a close of the editor without saving keeps them in memory, so they count
     // until a save or the end of the program.
-    void NoteWorldMapSaved(const WorldMapRecord& map);
-    bool HasUnsavedEdits(const WorldMapRecord& map) const;
+    void NoteWorldMapSaved(const WorldMapRecord& map) { m_SavedMap.Note(map); }
+    bool HasUnsavedEdits(const WorldMapRecord& map) const { return m_SavedMap.Differs(map); }
 
     CursorEntry& Cursor() { return m_MapCursor.Current(); }
     const CursorEntry& Cursor() const { return m_MapCursor.Current(); }
@@ -106,7 +107,7 @@ private:
     std::deque<WorldMapSnapshot> m_Redo;
     FreeMemoryProbe m_FreeMemoryProbe;
     std::function<void()> m_HistoryListener;
-    std::vector<unsigned char> m_SavedMap; // empty until a world map is noted
+    SavedRecordBytes<WorldMapRecord> m_SavedMap;
 };
 
 extern WorldMapEditState WorldMapEdit;
