@@ -11,8 +11,7 @@
 #include <new>
 #include <vector>
 
-template <class Record>
-class SavedRecordBytes
+template <class Record> class SavedRecordBytes
 {
 public:
     void Note(const Record& record)
