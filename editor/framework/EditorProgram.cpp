@@ -50,7 +50,7 @@ public:
     ~TerminationWatch()
     {
         m_Watch.Stop();
-        platform::ReleaseTerminationSignals();
+        platform::ReleaseTerminationSignalsUnlessTaken();
     }
     TerminationWatch(const TerminationWatch&) = delete;
     TerminationWatch& operator=(const TerminationWatch&) = delete;

@@ -28,7 +28,8 @@ CloseSignals::CloseSignals()
 CloseSignals::~CloseSignals()
 {
     Stop();
-    if (!m_bReleased)
+    // Once a signal came the game ends on it: later ones stay blocked to the exit.
+    if (!m_bReleased && !m_bReceived.load())
     {
         pthread_sigmask(SIG_SETMASK, &m_Previous, nullptr);
     }
@@ -45,12 +46,27 @@ void CloseSignals::Release()
     if (m_bCaught)
     {
         // What came after the watcher's last look is taken with the catch.
-        platform::ReleaseTerminationSignals();
+        platform::ReleaseTerminationSignalsUnlessTaken();
     }
-    else
+    else if (!m_bReceived.load() && !Pending())
     {
         pthread_sigmask(SIG_SETMASK, &m_Previous, nullptr);
     }
+}
+
+bool CloseSignals::Pending() const
+{
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        if (sigismember(&m_Signals, signal) && sigismember(&pending, signal))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CloseSignals::Stop()

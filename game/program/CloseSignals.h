@@ -31,11 +31,16 @@ public:
     // Ends the watcher and gives the signals their default action again
     // (on the thread that made this object, the one that caught them): once
     // the program shuts down, one that comes ends it at once instead of
-    // waiting for a reader that is gone.
+    // waiting for a reader that is gone. Unless one came already: the game
+    // is ending on it, and the signals stay blocked to its exit, so that a
+    // second one (a double Ctrl+C, a logout's SIGHUP then SIGTERM) changes
+    // nothing.
     void Release();
 
 private:
     void Watch();
+    // Whether one of the signals waits in the process or the thread.
+    bool Pending() const;
     // Waits a little for a signal; true when one came.
     bool WaitForSignal();
 

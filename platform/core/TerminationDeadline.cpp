@@ -1,12 +1,16 @@
 #include "platform/core/TerminationDeadline.h"
 
+#include "platform/core/TerminationSignals.h"
+
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -24,15 +28,19 @@ struct Deadline
     std::condition_variable m_Changed;
     bool m_bArmed = false;
     bool m_bStarted = false;
-    bool m_bEnding = false;   // the bound has passed: the end at once is under way
+    bool m_bEnding = false;    // the bound has passed: the end at once is under way
     bool m_bWorkEnded = false; // the end at once has returned
     std::chrono::milliseconds m_EndBound{0};
     std::chrono::milliseconds m_EmergencyBound{0};
+    std::chrono::milliseconds m_WriteBound{0};
     Clock::time_point m_StartedAt;
     const std::function<void()>* m_pWork = nullptr; // the end at once of the emergency that lives now
+    int m_nWrites = 0;                              // writes of the ordered end under way
+    Clock::time_point m_WritesBegan;                // since when at least one is
+    Clock::duration m_Written{0};                   // time spent writing since the signal
 };
 
-// Never destroyed: its thread may still wait when the process's own end
+// Never destroyed: its threads may still wait when the process's own end
 // destroys the static objects.
 Deadline& State()
 {
@@ -40,19 +48,22 @@ Deadline& State()
     return state;
 }
 
-// The line of an end at once without work of the program's own.
-void WriteEndLine(const Deadline& deadline)
+// A line on the standard error stream, straight to the descriptor: the held
+// thread may have the stream's lock.
+template <typename... Args> void WriteLine(const char* format, Args... args)
 {
     char line[256];
-    const int length =
-        std::snprintf(line, sizeof(line), "%s: did not end within %g seconds of the termination signal; ended at once\n",
-                      program_invocation_short_name, std::chrono::duration<double>(deadline.m_EndBound).count());
-    // Straight to the descriptor: the held thread may have the stream's lock.
+    const int length = std::snprintf(line, sizeof(line), format, program_invocation_short_name, args...);
     if (length > 0)
     {
         [[maybe_unused]] const ssize_t written =
             ::write(STDERR_FILENO, line, std::min(static_cast<size_t>(length), sizeof(line) - 1));
     }
+}
+
+double Seconds(std::chrono::milliseconds bound)
+{
+    return std::chrono::duration<double>(bound).count();
 }
 
 // Ends the process with the status at once. Straight to the system: a
@@ -64,20 +75,50 @@ void WriteEndLine(const Deadline& deadline)
     _exit(status);
 }
 
+// Waits, under the lock, until the program is held: the bound has passed
+// while nothing writes, or writes have held it back up to their own bound.
+void WaitUntilHeld(Deadline& deadline, std::unique_lock<std::mutex>& lock)
+{
+    const Clock::time_point givenUp = deadline.m_StartedAt + deadline.m_WriteBound;
+    for (;;)
+    {
+        const Clock::time_point now = Clock::now();
+        if (now >= givenUp)
+        {
+            if (deadline.m_nWrites > 0)
+            {
+                WriteLine("%s: a write of its end did not finish within %g seconds of the termination signal; "
+                          "given up\n",
+                          Seconds(deadline.m_WriteBound));
+            }
+            return;
+        }
+        if (deadline.m_nWrites > 0)
+        {
+            deadline.m_Changed.wait_until(lock, givenUp);
+            continue;
+        }
+        const Clock::time_point due =
+            std::min(givenUp, deadline.m_StartedAt + deadline.m_EndBound + deadline.m_Written);
+        if (now >= due)
+        {
+            return;
+        }
+        deadline.m_Changed.wait_until(lock, due);
+    }
+}
+
 void Watch()
 {
     Deadline& deadline = State();
     std::unique_lock lock(deadline.m_Mutex);
     deadline.m_Changed.wait(lock, [&deadline] { return deadline.m_bStarted; });
-    const Clock::time_point end = deadline.m_StartedAt + deadline.m_EndBound;
-    while (Clock::now() < end)
-    {
-        deadline.m_Changed.wait_until(lock, end);
-    }
+    WaitUntilHeld(deadline, lock);
     deadline.m_bEnding = true;
     if (!deadline.m_pWork)
     {
-        WriteEndLine(deadline);
+        WriteLine("%s: did not end within %g seconds of the termination signal; ended at once\n",
+                  Seconds(deadline.m_EndBound));
         EndProcess(1);
     }
     // On a thread of its own, so that a work held up where the program is held still ends in time.
@@ -99,18 +140,42 @@ void Watch()
                 deadline.m_Changed.notify_all();
             })
             .detach();
-        deadline.m_Changed.wait_for(lock, deadline.m_EmergencyBound, [&deadline] { return deadline.m_bWorkEnded; });
+        if (!deadline.m_Changed.wait_for(lock, deadline.m_EmergencyBound,
+                                         [&deadline] { return deadline.m_bWorkEnded; }))
+        {
+            WriteLine("%s: its end at once did not finish within %g seconds; ended\n",
+                      Seconds(deadline.m_EmergencyBound));
+        }
     }
     catch (...)
     {
-        WriteEndLine(deadline);
+        WriteLine("%s: did not end within %g seconds of the termination signal; ended at once\n",
+                  Seconds(deadline.m_EndBound));
     }
     EndProcess(1);
 }
 
+// Starts the deadline when a signal arrives on the descriptor (a copy of it,
+// which stays open whatever the program does with its own), without taking
+// it: the program's loop takes it when it can.
+void WatchArrival(int descriptor)
+{
+    pollfd arrival{descriptor, POLLIN, 0};
+    int ready = 0;
+    while ((ready = ::poll(&arrival, 1, -1)) < 0 && errno == EINTR)
+    {
+    }
+    if (ready > 0 && (arrival.revents & POLLIN))
+    {
+        StartTerminationDeadline();
+    }
+    ::close(descriptor);
+}
+
 } // namespace
 
-void ArmTerminationDeadline(std::chrono::milliseconds endBound, std::chrono::milliseconds emergencyBound)
+void ArmTerminationDeadline(std::chrono::milliseconds endBound, std::chrono::milliseconds emergencyBound,
+                            std::chrono::milliseconds writeBound)
 {
     Deadline& deadline = State();
     std::lock_guard lock(deadline.m_Mutex);
@@ -120,6 +185,7 @@ void ArmTerminationDeadline(std::chrono::milliseconds endBound, std::chrono::mil
     }
     deadline.m_EndBound = endBound;
     deadline.m_EmergencyBound = emergencyBound;
+    deadline.m_WriteBound = std::max(writeBound, endBound);
     try
     {
         std::thread(Watch).detach();
@@ -128,6 +194,21 @@ void ArmTerminationDeadline(std::chrono::milliseconds endBound, std::chrono::mil
     catch (...)
     {
         // No thread to be had: a signal ends the program in its own order only.
+        return;
+    }
+    const int signals = TerminationDescriptor();
+    const int copy = signals < 0 ? -1 : ::fcntl(signals, F_DUPFD_CLOEXEC, 0);
+    if (copy >= 0)
+    {
+        try
+        {
+            std::thread(WatchArrival, copy).detach();
+        }
+        catch (...)
+        {
+            // The program's loop starts the deadline when it takes the signal.
+            ::close(copy);
+        }
     }
 }
 
@@ -135,7 +216,14 @@ double TerminationEndSeconds()
 {
     Deadline& deadline = State();
     std::lock_guard lock(deadline.m_Mutex);
-    return std::chrono::duration<double>(deadline.m_bArmed ? deadline.m_EndBound : kTerminationEndBound).count();
+    return Seconds(deadline.m_bArmed ? deadline.m_EndBound : kTerminationEndBound);
+}
+
+bool TerminationEndAtOnceBegun()
+{
+    Deadline& deadline = State();
+    std::lock_guard lock(deadline.m_Mutex);
+    return deadline.m_bEnding;
 }
 
 void StartTerminationDeadline()
@@ -173,6 +261,29 @@ TerminationEmergency::~TerminationEmergency()
         }
     }
     deadline.m_pWork = m_pOuterWork;
+}
+
+TerminationWrite::TerminationWrite()
+{
+    Deadline& deadline = State();
+    std::lock_guard lock(deadline.m_Mutex);
+    if (deadline.m_nWrites++ == 0)
+    {
+        deadline.m_WritesBegan = Clock::now();
+    }
+}
+
+TerminationWrite::~TerminationWrite()
+{
+    Deadline& deadline = State();
+    std::lock_guard lock(deadline.m_Mutex);
+    if (--deadline.m_nWrites == 0 && deadline.m_bStarted)
+    {
+        // Only what was written after the signal counts.
+        const Clock::time_point now = Clock::now();
+        deadline.m_Written += now - std::max(deadline.m_WritesBegan, deadline.m_StartedAt);
+        deadline.m_Changed.notify_all();
+    }
 }
 
 } // namespace platform

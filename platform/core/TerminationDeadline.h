@@ -4,17 +4,35 @@
 // (TerminationSignals.h). The program closes in its own order; when it has not
 // ended once the bound has passed, because its main thread is held in a call
 // that does not return (the window system's, when the display stops
-// answering; a write to a disk that does not answer), a thread of the
-// deadline's own runs the program's end at once, the work of the
-// TerminationEmergency that lives then, and ends the process with status 1
-// (as _exit ends it: not by a signal, and without destroying the objects the
-// held thread still uses; the single-instance lock goes with the process). That work is given a bound of its own: when it does not return
-// in time (it waits for something the held thread has), the process ends all
-// the same. Without such an object (the program's end has passed it: what is
-// left is the release of its window system and the process's end) the thread
-// names the program on the standard error stream and ends it with 1.
+// answering), a thread of the deadline's own runs the program's end at once,
+// the work of the TerminationEmergency that lives then, and ends the process
+// with status 1 (as _exit ends it: not by a signal, and without destroying
+// the objects the held thread still uses; the single-instance lock goes with
+// the process).
 //
-// The two bounds together stay well under ten seconds.
+// The bound cuts a program that is held, never one that is writing: while a
+// write of its ordered end is under way (TerminationWrite: a file it saves as
+// it ends, a save the player asked for) the end at once does not start, and
+// the time spent writing after the signal is added to the bound. A write that
+// has not ended kTerminationWriteBound after the signal (a disk that never
+// answers) is given up: the end at once starts then.
+//
+// The bound runs from the signal's arrival: a thread of the deadline's own
+// watches the signals' descriptor, so that a program held before its loop
+// ever reads it (in the window system's connection to a display that does
+// not answer) ends all the same. The program's loop starts it too when it
+// takes a signal.
+//
+// The end at once is given a bound of its own: when it does not return in time
+// (it waits for something the held thread has), the process ends all the same,
+// after a line on the standard error stream that says so. Without such an
+// object (the program's end has passed it: what is left is the release of its
+// window system and the process's end) the thread names the program on the
+// standard error stream and ends it with 1. Every line is written straight to
+// the descriptor: a held thread may have the stream's lock.
+//
+// Without writes the bounds together stay well under ten seconds; with them,
+// the process ends within kTerminationWriteBound plus the end at once's bound.
 
 #include <chrono>
 #include <functional>
@@ -22,23 +40,30 @@
 namespace platform
 {
 
-// How long the program's own end may take from the signal on.
+// How long the program's own end may take from the signal on, not counting its writes.
 inline constexpr std::chrono::milliseconds kTerminationEndBound{5000};
 // How long its end at once may take after that.
 inline constexpr std::chrono::milliseconds kTerminationEmergencyBound{3000};
+// How long, from the signal on, writes of the ordered end may hold the end at once back.
+inline constexpr std::chrono::milliseconds kTerminationWriteBound{60000};
 
-// Arms the deadline for the process: from now on the first signal taken
-// (StartTerminationDeadline) sets it running. Call it once, in the program's
-// entry, once the signals are caught, so that its thread takes none. Tests
+// Arms the deadline for the process: from now on the first signal that
+// arrives on the descriptor of TerminationSignals.h, or the first
+// StartTerminationDeadline, sets it running. Call it once, in the program's
+// entry, once the signals are caught, so that its threads take none. Tests
 // that run a program's parts in their own process leave it unarmed; those of
 // the deadline itself give shorter bounds.
 void ArmTerminationDeadline(std::chrono::milliseconds endBound = kTerminationEndBound,
-                            std::chrono::milliseconds emergencyBound = kTerminationEmergencyBound);
+                            std::chrono::milliseconds emergencyBound = kTerminationEmergencyBound,
+                            std::chrono::milliseconds writeBound = kTerminationWriteBound);
 // A termination signal was taken: the bound runs from the first call on. Any
 // thread; nothing while the deadline is not armed.
 void StartTerminationDeadline();
 // The bound of the program's own end in seconds, for the line that tells of an end at once.
 double TerminationEndSeconds();
+// The end at once has begun (the work of the emergency runs or is about to):
+// a write that starts now can no longer count on its end.
+bool TerminationEndAtOnceBegun();
 
 // While an object of this class lives, its work is the program's end at once.
 // The work runs on a thread of its own while the program's threads may be held
@@ -56,6 +81,18 @@ private:
     std::function<void()> m_Work;
     // The work of the one that lived before this one, which is the end at once again after it.
     const std::function<void()>* m_pOuterWork;
+};
+
+// While an object of this class lives, a write of the program's ordered end
+// is under way (any thread; several may live at once): the end at once waits
+// for it, up to kTerminationWriteBound after the signal.
+class TerminationWrite
+{
+public:
+    TerminationWrite();
+    ~TerminationWrite();
+    TerminationWrite(const TerminationWrite&) = delete;
+    TerminationWrite& operator=(const TerminationWrite&) = delete;
 };
 
 } // namespace platform

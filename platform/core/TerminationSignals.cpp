@@ -13,6 +13,8 @@ namespace
 {
 
 std::atomic<int> g_nDescriptor{-1};
+// A signal was taken: the program ends on it, whatever comes later.
+std::atomic<bool> g_bTaken{false};
 // The catching thread's mask before the catch, and the signals caught.
 sigset_t g_Previous;
 sigset_t g_Caught;
@@ -29,7 +31,9 @@ sigset_t CurrentTerminationSet()
     sigemptyset(&signals);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
     {
-        struct sigaction action{};
+        struct sigaction action
+        {
+        };
         if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler != SIG_IGN)
         {
             sigaddset(&signals, signal);
@@ -69,7 +73,23 @@ void ReleaseTerminationSignals()
     }
     TakeTerminationSignals();
     ::close(g_nDescriptor.exchange(-1));
+    g_bTaken = false;
     pthread_sigmask(SIG_SETMASK, &g_Previous, nullptr);
+}
+
+bool ReleaseTerminationSignalsUnlessTaken()
+{
+    if (g_nDescriptor < 0)
+    {
+        return true;
+    }
+    if (TakeTerminationSignals() || g_bTaken)
+    {
+        // A signal that comes while the end goes on waits in the process and ends nothing.
+        return false;
+    }
+    ReleaseTerminationSignals();
+    return true;
 }
 
 int TerminationDescriptor()
@@ -90,7 +110,16 @@ bool TakeTerminationSignals()
     {
         any = true;
     }
+    if (any)
+    {
+        g_bTaken = true;
+    }
     return any;
+}
+
+bool TerminationSignalTaken()
+{
+    return g_bTaken;
 }
 
 sigset_t TerminationSignalSet()

@@ -25,9 +25,16 @@ namespace platform
 // cannot be made.
 bool CatchTerminationSignals();
 // The signals reach the thread that caught them again (call it there) and
-// take their action. Those that came meanwhile are taken
-// first: they are the ones the program is ending on.
+// take their action. Those that came meanwhile are taken first.
 void ReleaseTerminationSignals();
+// As the program shuts down: the release, unless a signal was taken (now or
+// before). Then the program is ending on it and later ones change nothing:
+// they stay blocked, and the descriptor open, to the process's exit, so that a
+// second signal (a double Ctrl+C, a logout's SIGHUP then SIGTERM) does not end
+// it by its default action. True when released.
+bool ReleaseTerminationSignalsUnlessTaken();
+// Whether a signal was taken since the catch.
+bool TerminationSignalTaken();
 // Readable after a signal came; -1 while not caught.
 int TerminationDescriptor();
 // Takes the signals that came; true when there was at least one.

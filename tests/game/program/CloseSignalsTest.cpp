@@ -67,6 +67,9 @@ TEST(CloseSignalsTest, ASignalIgnoredFromTheStartNeverReachesTheWatcher)
         ASSERT_EQ(::kill(::getpid(), ignored == SIGTERM ? SIGINT : SIGTERM), 0);
         EXPECT_TRUE(WaitForReceived(signals));
         signals.Release();
+        // The game ends on the signal it took, which keeps the catch to its
+        // exit; the next round catches anew, as a new game would.
+        platform::ReleaseTerminationSignals();
     }
 }
 
@@ -93,6 +96,35 @@ TEST(CloseSignalsTest, OnceReleasedASignalEndsTheProgramAtOnce)
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
         EXPECT_EQ(WTERMSIG(status), number);
     }
+}
+
+// A second signal while the game closes on the first (a double Ctrl+C, a
+// logout's SIGHUP then SIGTERM) changes nothing: the game ends with its own
+// status, not by the signal.
+TEST(CloseSignalsTest, ASecondSignalWhileClosingOnTheFirstChangesNothing)
+{
+    DefaultTerminationSignals defaults;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        platform::CatchTerminationSignals();
+        CloseSignals signals;
+        ::kill(::getpid(), SIGINT);
+        while (!signals.Received())
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::kill(::getpid(), SIGHUP);
+        signals.Release();
+        ::kill(::getpid(), SIGTERM);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 3);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -134,6 +135,30 @@ TEST(TerminationSignalsTest, StartedProgramsAndTheReleaseKeepTheDefaultAction)
     }
 }
 
+// Once a signal was taken the program ends on it: the release keeps the
+// signals blocked to the exit, so that a second one (a double Ctrl+C, a
+// logout's SIGHUP after SIGTERM) does not end it by its default action.
+TEST(TerminationSignalsTest, AfterASignalWasTakenTheReleaseKeepsTheRestBlocked)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    DefaultTerminationSignals defaults;
+    EXPECT_EXIT(
+        {
+            platform::CatchTerminationSignals();
+            ::kill(::getpid(), SIGINT);
+            while (!platform::TakeTerminationSignals())
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ::kill(::getpid(), SIGHUP);
+            EXPECT_FALSE(platform::ReleaseTerminationSignalsUnlessTaken());
+            ::kill(::getpid(), SIGTERM);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::_Exit(platform::TerminationSignalTaken() ? 7 : 8);
+        },
+        testing::ExitedWithCode(7), "");
+}
+
 // A set of the process's signals as /proc tells it ("SigIgn", "SigBlk").
 uint64_t ProcessSignals(int pid, const std::string& field)
 {
@@ -216,7 +241,9 @@ TEST(TerminationSignalsTest, ASignalIgnoredBeforeTheCatchStaysIgnored)
         {
             EXPECT_FALSE(sigismember(&mask, signal)) << "released, " << signal;
         }
-        struct sigaction action{};
+        struct sigaction action
+        {
+        };
         ::sigaction(ignored, nullptr, &action);
         EXPECT_EQ(action.sa_handler, SIG_IGN);
     }
