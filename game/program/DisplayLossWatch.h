@@ -13,18 +13,29 @@
 //
 // The status it ends with: platform::kDisplayLostStatus for a player's run,
 // the failure status of a scripted one.
+//
+// A window that SDL cannot draw in (its renderer or a texture of it cannot be
+// made, a frame cannot be drawn: platform/sdl/SdlNativeWindow.h) ends the game
+// the same way, with the same status, once the reason is told
+// (TellUndrawableDisplay): the game is never played on unseen.
 
 #include <atomic>
+#include <string>
 
 namespace platform
 {
 class AudioSystem;
 }
 
+// Tells that the game cannot draw in its window, with the reason (CP932): in
+// a box (SDL's own, which draws where the game's own windows cannot), as an
+// "Error :" line in the report log, and on the standard error stream.
+void TellUndrawableDisplay(const std::string& reason);
+
 class DisplayLossWatch
 {
 public:
-    // Watches from now on; a lost display ends the game with the status.
+    // Watches from now on; a lost display, or a window that cannot be drawn in, ends the game with the status.
     explicit DisplayLossWatch(int status);
     // Watches no more: make it before the window system, so that it goes after it.
     ~DisplayLossWatch();
@@ -46,8 +57,13 @@ public:
 
     // What a lost display does, on the thread that met the loss.
     [[noreturn]] void EndGame();
+    // What a window that cannot be drawn in does, on the main thread.
+    [[noreturn]] void EndGameUndrawable(const std::string& reason);
 
 private:
+    // The SoundFont's load waited for, then the end at once.
+    [[noreturn]] void EndGameNow();
+
     int m_nStatus;
     std::atomic<platform::AudioSystem*> m_pSound{nullptr};
 };

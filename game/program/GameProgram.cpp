@@ -26,8 +26,8 @@
 #include "platform/core/TestPlayLink.h"
 #include "platform/input/Joystick.h"
 #include "platform/sdl/SdlDialogs.h"
-#include "platform/sdl/SdlDisplayLoss.h"
 #include "platform/sdl/SdlDisplayHost.h"
+#include "platform/sdl/SdlDisplayLoss.h"
 #include "platform/sdl/SdlFrameUploader.h"
 #include "platform/sdl/SdlHints.h"
 #include "platform/sdl/SdlJoystick.h"
@@ -223,6 +223,15 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
         platform::SetDialogService(nullptr);
         return failedStart;
     }
+    // A display that SDL cannot draw on (an X server whose screen has 8 bits per pixel): the game is not played
+    // unseen, and it ends before it takes the instance lock. From here on a window that cannot be drawn in ends
+    // the game at once (DisplayLossWatch).
+    if (std::string reason; !platform::CanDrawSdlWindows(reason))
+    {
+        TellUndrawableDisplay(reason);
+        platform::SetDialogService(nullptr);
+        return failedStart;
+    }
     // SDL adds hints of its own as its joystick subsystem starts: before the sound's threads do (below).
     std::unique_ptr<platform::JoystickSource> joysticks;
     if (options.m_bHeadless)
@@ -245,6 +254,7 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     SDL_Window* native = platform::NativeSdlWindow(system, MainWindowHandle());
     // The display is made before the sound, as the game starts them: the window's renderer (which the window
     // would make as it is first shown) before SDL's audio thread, which reads SDL's hints as it starts, runs.
+    // One that cannot be made ends the game at once, saying why (DisplayLossWatch).
     platform::SdlWindowRenderer(native);
     platform::SdlDisplayHost host(native);
     platform::AudioSystem audio(std::move(soundFont));

@@ -250,7 +250,8 @@ int SdlDialogs::MessageBox(WindowHandle owner, std::string_view text, std::strin
     {
         return Unshown(text, caption, type);
     }
-    TextRasterizer* fonts = Fonts();
+    // A box of the game's own would show nothing where SDL cannot draw a window: SDL's own draws through Xlib.
+    TextRasterizer* fonts = SdlDrawingFailed() ? nullptr : Fonts();
     if (!fonts)
     {
         return m_Fontless ? m_Fontless(owner, text, caption, type) : Unshown(text, caption, type);

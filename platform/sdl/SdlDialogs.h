@@ -11,7 +11,8 @@
 // up, so what is posted to the game's windows meanwhile is served; a quit ends
 // the box, and so does the destruction of its owner: it then answers as if it
 // were closed. When the font cannot be read, SDL's own message box stands in
-// where there is a display. The game has no file or folder dialogs: those are
+// where there is a display, and so it does where SDL cannot draw the game's
+// windows (SdlDrawingFailed, SdlNativeWindow.h). The game has no file or folder dialogs: those are
 // always cancelled.
 
 #include "platform/sdl/SdlMessageBox.h"

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlFrameUploader.h"
 
+#include "platform/core/Cp932.h"
 #include "platform/display/DisplayPalette.h"
 #include "platform/sdl/SdlNativeWindow.h"
 
@@ -71,15 +72,19 @@ SDL_Texture* SdlFrameUploader::Texture(int width, int height)
     {
         SDL_DestroyTexture(m_pTexture);
     }
-    m_pTexture = SDL_CreateTexture(m_pRenderer, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+    m_pTexture = MakeSdlTexture(m_pRenderer, kTextureFormat, width, height);
     m_nTextureWidth = width;
     m_nTextureHeight = height;
+    if (!m_pTexture)
+    {
+        m_bFailed = true; // reported
+    }
     return m_pTexture;
 }
 
 bool SdlFrameUploader::Upload(const Frame& frame)
 {
-    if (!m_pRenderer || frame.IsEmpty())
+    if (!IsReady() || frame.IsEmpty())
     {
         return false;
     }
@@ -87,8 +92,13 @@ bool SdlFrameUploader::Upload(const Frame& frame)
     SDL_Texture* texture = Texture(frame.m_nWidth, frame.m_nHeight);
     void* pixels = nullptr;
     int pitch = 0;
-    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+    if (!texture)
     {
+        return false;
+    }
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+    {
+        Fail("the frame cannot be written into the window's texture: ");
         return false;
     }
     for (int y = 0; y < frame.m_nHeight; ++y)
@@ -116,33 +126,40 @@ bool SdlFrameUploader::Upload(const Frame& frame)
     return true;
 }
 
-void SdlFrameUploader::Draw()
+void SdlFrameUploader::Fail(const char* what)
+{
+    m_bFailed = true;
+    ReportSdlDrawingFailure(what + FromUtf8(SDL_GetError()));
+}
+
+bool SdlFrameUploader::Draw()
 {
     SDL_SetRenderDrawColor(m_pRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_pRenderer);
-    if (m_bHasFrame && m_pTexture)
+    // The software renderer takes the window's surface anew after a change of the window's size (full screen
+    // and back): where SDL cannot give one, nothing is drawn from then on.
+    if (SDL_RenderClear(m_pRenderer) != 0 ||
+        (m_bHasFrame && m_pTexture && SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, nullptr) != 0))
     {
-        SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, nullptr);
+        Fail("the frame cannot be drawn into the window: ");
+        return false;
     }
+    return true;
 }
 
 void SdlFrameUploader::Present()
 {
-    if (!m_pRenderer)
+    if (IsReady() && Draw())
     {
-        return;
+        SDL_RenderPresent(m_pRenderer);
     }
-    Draw();
-    SDL_RenderPresent(m_pRenderer);
 }
 
 bool SdlFrameUploader::ReadShown(std::vector<uint32_t>& pixels, int& width, int& height)
 {
-    if (!m_pRenderer || SDL_GetRendererOutputSize(m_pRenderer, &width, &height) != 0)
+    if (!IsReady() || SDL_GetRendererOutputSize(m_pRenderer, &width, &height) != 0 || !Draw())
     {
         return false;
     }
-    Draw();
     pixels.assign(static_cast<size_t>(width) * height, 0);
     if (SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
     {

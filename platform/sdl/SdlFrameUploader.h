@@ -11,7 +11,9 @@
 // uploaded again: the window keeps its picture, and an expose or a change of
 // the window's size draws it again from the texture (SdlWindowSystem does so).
 // While an uploader lives, the window shows nothing else. It must be
-// destroyed before its window.
+// destroyed before its window. Where the window's renderer or its texture
+// cannot be made, or a frame cannot be drawn through them, the failure is
+// reported (SdlNativeWindow.h) and the uploader draws nothing from then on.
 
 #include "platform/display/FrameExchange.h"
 
@@ -36,8 +38,8 @@ public:
     // The uploader of a window, or null.
     static SdlFrameUploader* Of(SDL_Window* window);
 
-    // False when the window has no renderer.
-    bool IsReady() const { return m_pRenderer != nullptr; }
+    // False when the window has no renderer, or drawing through it failed.
+    bool IsReady() const { return m_pRenderer != nullptr && !m_bFailed; }
 
     // The newest frame not taken yet, uploaded and presented; false when there
     // was none, or when it shows the same picture as the window (which is then
@@ -56,7 +58,10 @@ public:
     bool ReadShown(std::vector<uint32_t>& pixels, int& width, int& height);
 
 private:
-    void Draw();
+    // Draws the picture through the renderer; false when SDL cannot (reported).
+    bool Draw();
+    // Reports the failure met, with SDL's reason after `what`; nothing is drawn after it.
+    void Fail(const char* what);
     SDL_Texture* Texture(int width, int height);
 
     SDL_Window* m_pWindow;
@@ -65,6 +70,7 @@ private:
     int m_nTextureWidth = 0;
     int m_nTextureHeight = 0;
     bool m_bHasFrame = false;
+    bool m_bFailed = false;
     Frame m_Shown; // what the texture holds; empty when it holds nothing whole
 };
 

@@ -323,8 +323,7 @@ void SdlWindow::Redraw()
         {
             SDL_DestroyTexture(m_pPicture);
         }
-        m_pPicture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        m_pPicture = MakeSdlTexture(renderer, SDL_PIXELFORMAT_ARGB8888, width, height);
         m_nPictureWidth = width;
         m_nPictureHeight = height;
         if (!m_pPicture)

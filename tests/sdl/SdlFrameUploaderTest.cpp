@@ -21,6 +21,9 @@ using namespace platform;
 
 constexpr uint32_t kFrameReady = kWmUser + 7;
 
+// How many more times the faulty makers of a test fail.
+int g_nFaults = 0;
+
 class SdlFrameUploaderTest : public testing::Test
 {
 protected:
@@ -37,6 +40,8 @@ protected:
     }
     void TearDown() override
     {
+        SetSdlDrawingMakers(nullptr, nullptr);
+        SetSdlDrawingFailureHandler(nullptr);
         m_System.SetMessageFilter(nullptr);
         AppWindowSystem = nullptr;
     }
@@ -253,6 +258,107 @@ TEST_F(SdlFrameUploaderTest, TheHostTakesTheDesktopInFullScreen)
     }
     host.RestoreDisplayMode();
     EXPECT_FALSE(SDL_GetWindowFlags(m_pNative) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// SDL answers that it cannot make a window's renderer (as on an X server whose
+// screen has 8 bits per pixel) or a texture on it (after a change of the
+// window's size, say): the program hears it once, with SDL's reason, and the
+// window is never drawn past it, frames that follow included.
+TEST_F(SdlFrameUploaderTest, ARendererOrTextureThatCannotBeMadeIsReportedOnceAndNothingIsDrawnAfter)
+{
+    struct Case
+    {
+        const char* m_pWhat;
+        SdlRendererMaker m_pRenderer;
+        SdlTextureMaker m_pTexture;
+        const char* m_pReason;
+    };
+    const Case cases[] = {
+        {"no renderer",
+         [](SDL_Window* window) -> SDL_Renderer*
+         {
+             if (g_nFaults-- > 0)
+             {
+                 SDL_SetError("Couldn't find matching render driver");
+                 return nullptr;
+             }
+             return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+         },
+         nullptr, "the window's renderer cannot be made: Couldn't find matching render driver"},
+        {"no texture", nullptr,
+         [](SDL_Renderer* renderer, uint32_t format, int width, int height) -> SDL_Texture*
+         {
+             if (g_nFaults-- > 0)
+             {
+                 SDL_SetError("Out of memory");
+                 return nullptr;
+             }
+             return SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+         },
+         "a texture of 640 x 480 cannot be made on the window's renderer: Out of memory"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        // SDL fails once: what it would give after is not taken.
+        g_nFaults = 1;
+        std::vector<std::string> reports;
+        SetSdlDrawingFailureHandler([&](const std::string& reason) { reports.push_back(reason); });
+        SetSdlDrawingMakers(c.m_pRenderer, c.m_pTexture);
+        ASSERT_FALSE(SdlDrawingFailed());
+        // The window shown has its renderer already: it is made anew, as a window's first showing makes it.
+        ReleaseSdlWindowRenderer(m_pNative);
+        Spoil();
+        m_pUploader = std::make_unique<SdlFrameUploader>(m_pNative);
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            Draw(8);
+            m_pSurface->Fill({0, 0, 20, 20}, 1 + frame);
+            m_Exchange.Submit(*m_pSurface, &m_Palette);
+            EXPECT_FALSE(m_pUploader->PresentLatest(m_Exchange)) << frame;
+            m_pUploader->Redraw();
+            EXPECT_FALSE(m_pUploader->IsReady());
+        }
+        EXPECT_EQ(WindowPixel(10, 10), 0x123456u) << "drawn past the failure";
+        EXPECT_EQ(reports, std::vector<std::string>{c.m_pReason});
+        EXPECT_TRUE(SdlDrawingFailed());
+        m_pUploader.reset();
+
+        // SDL's own answers again: the window is drawn.
+        SetSdlDrawingMakers(nullptr, nullptr);
+        m_pUploader = std::make_unique<SdlFrameUploader>(m_pNative);
+        m_Exchange.Submit(*m_pSurface, &m_Palette);
+        ASSERT_TRUE(m_pUploader->PresentLatest(m_Exchange));
+        EXPECT_EQ(WindowPixel(10, 10), 0x2040C0u);
+        EXPECT_EQ(reports.size(), 1u);
+        m_pUploader.reset();
+    }
+}
+
+// Before the program takes its display, it asks whether SDL can draw a window
+// there at all: SDL's reason when not, said to the caller alone (the program's
+// start-up then fails), and boxes are SDL's own from then on.
+TEST_F(SdlFrameUploaderTest, TheDisplaysProbeGivesSdlsReasonWhenNoWindowCanBeDrawn)
+{
+    std::vector<std::string> reports;
+    SetSdlDrawingFailureHandler([&](const std::string& reason) { reports.push_back(reason); });
+    std::string reason;
+    EXPECT_TRUE(CanDrawSdlWindows(reason)) << reason;
+    EXPECT_FALSE(SdlDrawingFailed());
+
+    SetSdlDrawingMakers(
+        [](SDL_Window*) -> SDL_Renderer*
+        {
+            SDL_SetError("Unknown window pixel format");
+            return nullptr;
+        },
+        nullptr);
+    EXPECT_FALSE(CanDrawSdlWindows(reason));
+    EXPECT_EQ(reason, "the window's renderer cannot be made: Unknown window pixel format");
+    EXPECT_TRUE(SdlDrawingFailed());
+    EXPECT_TRUE(reports.empty());
+    // The program's own window is still there, its renderer too.
+    EXPECT_NE(SDL_GetRenderer(m_pNative), nullptr);
 }
 
 } // namespace

@@ -545,4 +545,33 @@ TEST_F(SdlMessageBoxTest, WithoutItsFontABoxIsShownByTheStandInAndWhyIsSaidOnce)
               why + "; their text goes to the standard error stream\n" + platform::ToUtf8("[エラー] おわり\n"));
 }
 
+// Where SDL cannot draw a window (an X server whose screen has 8 bits per
+// pixel), a box of the game's own would wait unseen: SDL's own box, which
+// draws through Xlib alone, shows it, though the font is there.
+TEST_F(SdlMessageBoxTest, WhereSdlCannotDrawAWindowTheBoxIsShownByTheStandIn)
+{
+    std::vector<std::string> asked;
+    platform::SdlDialogs dialogs(m_System, platform::kDefaultFontFile,
+                                 [&](WindowHandle, std::string_view text, std::string_view, uint32_t)
+                                 {
+                                     asked.emplace_back(text);
+                                     return platform::kIdOk;
+                                 });
+    // A box of the game's own, were it made, ends unanswered as soon as its loop runs.
+    int looks = 0;
+    dialogs.SetCancelCheck([&looks] { return ++looks > 1; });
+    platform::SetSdlDrawingMakers(
+        [](SDL_Window*) -> SDL_Renderer*
+        {
+            SDL_SetError("Unknown window pixel format");
+            return nullptr;
+        },
+        nullptr);
+    std::string reason;
+    EXPECT_FALSE(platform::CanDrawSdlWindows(reason));
+    EXPECT_EQ(dialogs.MessageBox(nullptr, "描けません", "エラー", platform::kMbOk), platform::kIdOk);
+    platform::SetSdlDrawingMakers(nullptr, nullptr);
+    EXPECT_EQ(asked, std::vector<std::string>{"描けません"});
+}
+
 } // namespace

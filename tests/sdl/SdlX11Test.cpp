@@ -394,4 +394,35 @@ TEST_F(SdlX11Test, AGameWindowDrawsItsPictureAgainWhenExposedOrResizedWithoutANe
     EXPECT_EQ(shown(10, 10), 0xFF0000u);
 }
 
+// SDL draws a window on a screen of 24 bits per pixel, and on one of 8 bits
+// it has no pixel format to draw in (neither a renderer nor a window surface):
+// the probe the game makes before it takes its display says so with SDL's
+// reason.
+TEST(SdlX11ScreenTest, TheProbeSaysWhetherSdlCanDrawAWindowOnTheScreensDepth)
+{
+    for (const auto& [depth, drawn] : {std::pair{24, true}, std::pair{8, false}})
+    {
+        SCOPED_TRACE(depth);
+        PrivateXServer server(depth);
+        if (!server.IsUp())
+        {
+            GTEST_SKIP() << "no Xvfb to run an X server of the test's own";
+        }
+        X11AllocationsUnchecked unchecked;
+        platform::SdlWindowSystem system;
+        ASSERT_TRUE(system.IsReady()) << SDL_GetError();
+        ASSERT_FALSE(system.IsHeadless());
+        std::string reason;
+        EXPECT_EQ(platform::CanDrawSdlWindows(reason), drawn) << reason;
+        EXPECT_EQ(platform::SdlDrawingFailed(), !drawn);
+        if (!drawn)
+        {
+            EXPECT_EQ(reason, "the window's renderer cannot be made: Unknown window pixel format\n(SDL draws in no "
+                              "pixel format of this display's screen: one of 8 bits per pixel, say)");
+        }
+        // The failure forgotten for the tests that follow.
+        platform::SetSdlDrawingMakers(nullptr, nullptr);
+    }
+}
+
 } // namespace

@@ -14,8 +14,9 @@
 
 extern char** environ;
 
-PrivateXServer::PrivateXServer()
+PrivateXServer::PrivateXServer(int depth)
 {
+    const std::string screen = "1024x768x" + std::to_string(depth);
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0)
     {
@@ -27,7 +28,7 @@ PrivateXServer::PrivateXServer()
     posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
+    const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
     if (posix_spawnp(&m_nPid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
     {
         m_nPid = -1;

@@ -3,7 +3,8 @@
 // An X server of the test's own (Xvfb, on a display number it picks itself),
 // up for the object's lifetime or until Stop; the environment names it (and
 // SDL's X11 driver) meanwhile, and is put back after. Not up where Xvfb is not
-// installed: the test then skips.
+// installed: the test then skips. Its screen has 24 bits per pixel unless
+// another depth is asked for.
 
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@
 class PrivateXServer
 {
 public:
-    PrivateXServer();
+    explicit PrivateXServer(int depth = 24);
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;

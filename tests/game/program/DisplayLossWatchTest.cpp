@@ -1,19 +1,27 @@
 // The game's end when its display goes, with a save slot's file under way on
 // the game thread and the disk slower than the time the game threads are
-// given: the save is not cut, whatever the disk takes.
+// given: the save is not cut, whatever the disk takes. And its end the same
+// way when SDL can no longer draw its window.
 
 #include "game/program/DisplayLossWatch.h"
 
 #include "game/engine/Thread.h"
 #include "platform/core/Files.h"
+#include "platform/sdl/SdlFrameUploader.h"
+#include "platform/sdl/SdlNativeWindow.h"
+#include "platform/sdl/SdlWindowSystem.h"
 #include "tests/game/data/GameDataTest.h"
 
+#include <SDL.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -112,6 +120,48 @@ TEST_F(DisplayLossWatchTest, ASaveUnderWayWhenTheDisplayGoesEndsWholeAndTheRepor
             EXPECT_EQ(Progress.m_nMoney, 200);
         }
     }
+}
+
+// SDL cannot make the window's texture anew while the game runs (its size
+// changed, say, and memory ran out): the frame is not drawn past it, and the
+// game says why (on the standard error stream, in a box, which is the error
+// stream here, and as an "Error :" line in its report) and ends at once with
+// the status of a lost display.
+TEST_F(DisplayLossWatchTest, AFrameSdlCannotDrawEndsTheGameSayingWhy)
+{
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child writes into this test's folder
+    OpenReportLog("Report.txt");
+    const std::string why = "the game cannot draw in its window on this display: a texture of 4 x 2 cannot be made on "
+                            "the window's renderer: Out of memory";
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            DisplayLossWatch watch(3);
+            platform::SdlWindowSystem system;
+            SDL_Window* window = SDL_CreateWindow("", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+            platform::SetSdlDrawingMakers(nullptr,
+                                          [](SDL_Renderer*, uint32_t, int, int) -> SDL_Texture*
+                                          {
+                                              SDL_SetError("Out of memory");
+                                              return nullptr;
+                                          });
+            platform::SdlFrameUploader uploader(window);
+            // A frame of a few pixels: its size is the texture's.
+            platform::Frame frame;
+            frame.m_nWidth = frame.m_nPitch = 4;
+            frame.m_nHeight = 2;
+            frame.m_nBitsPerPixel = 8;
+            frame.m_Pixels.assign(8, 1);
+            uploader.Upload(frame);
+            std::fprintf(stderr, "drawn past\n");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(3), testing::HasSubstr("tarnwick-game: " + why + "\n"));
+    const std::string report = ReportText();
+    EXPECT_NE(report.find("Error : the game cannot draw in its window on this display:\r\n        a texture of 4 x "
+                          "2 cannot be made on the window's renderer: Out of memory\r\n"),
+              std::string::npos)
+        << report;
 }
 
 } // namespace

@@ -807,6 +807,42 @@ TEST_F(GameProgramTest, AGameWithoutTheDisplayItNeedsEndsAtOnceSayingSoAndLeaves
     }
 }
 
+// On an X server whose screen has 8 bits per pixel SDL can draw no window:
+// the game, started as a player starts it, does not play on unseen. It says
+// why (in a box of SDL's own, which draws there, on the standard error stream
+// and as an "Error :" line in its report) before it takes the instance lock,
+// and ends with the start-up's failure once the box is answered.
+TEST_F(GameProgramTest, OnADisplaySdlCannotDrawOnTheGameSaysWhyAndEndsBeforeTakingTheLock)
+{
+    PrivateXServer server(8);
+    if (!server.IsUp() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+    {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    }
+    const std::string why = "the game cannot draw in its window on this display:";
+    const std::string reason = "the window's renderer cannot be made: Unknown window pixel format";
+    fs::remove(m_Project.Path() / "Report_Game.txt");
+    HelperProcess game(TK_GAME_PROGRAM, {}, true);
+    ASSERT_TRUE(WaitForReport("Error : " + why)) << "nothing said";
+    {
+        // While the box is up, the lock is free.
+        HelperProcess next(TK_LINK_HELPER, {"hold", std::string(kGameInstanceName)});
+        EXPECT_EQ(next.ReadLine(), "held");
+    }
+    // The only window on that display: the box. Answered with Enter.
+    EXPECT_EQ(std::system("timeout 30 xdotool search --sync --onlyvisible --class '' windowfocus key Return"), 0);
+    ASSERT_TRUE(game.WaitFor(30000)) << "still running 30 s after the box was answered";
+    const std::string output = game.ReadAll();
+    EXPECT_EQ(game.Wait(), kGameStartFailed) << output;
+    const std::string said = "tarnwick-game: " + why + " " + reason;
+    const size_t at = output.find(said);
+    EXPECT_NE(at, std::string::npos) << output;
+    EXPECT_EQ(output.find(why, at + said.size()), std::string::npos) << "written twice:\n" << output;
+    const std::string report = m_Project.ReadText("Report_Game.txt");
+    EXPECT_NE(report.find("Error : " + why + "\r\n        " + reason), std::string::npos) << report;
+    EXPECT_EQ(report.find(why, report.find(why) + why.size()), std::string::npos) << "written twice:\n" << report;
+}
+
 TEST_F(GameProgramTest, AScriptsVerdictIsTheExitCode)
 {
     struct Case
