@@ -147,7 +147,7 @@ bool EditorApp::TranslatePassedKey(const WindowBase& window, const platform::Win
     {
         return false;
     }
-    for (const WindowBase* other : m_Windows)
+    for (WindowBase* other : m_Windows)
     {
         if (other->Handle() != target)
         {
@@ -156,9 +156,21 @@ bool EditorApp::TranslatePassedKey(const WindowBase& window, const platform::Win
         for (const AcceleratorBinding& binding : other->Accelerators())
         {
             // Its controls' tables are its controls' own: they serve only where they have the focus.
-            if (binding.m_pTable && binding.m_hWindow == target &&
-                TranslateAccelerator(target, *binding.m_pTable, message.m_nMessage, message.m_wParam,
-                                     message.m_lParam))
+            if (!binding.m_pTable || binding.m_hWindow != target)
+            {
+                continue;
+            }
+            // The command knows where the key was typed while it runs. The note is put back as it was
+            // (a command may run a modal loop whose keys pass again), unless the command closed the window.
+            platform::WindowHandle outer = other->KeyPassedFrom();
+            other->SetKeyPassedFrom(window.Handle());
+            int translated = TranslateAccelerator(target, *binding.m_pTable, message.m_nMessage, message.m_wParam,
+                                                  message.m_lParam);
+            if (std::find(m_Windows.begin(), m_Windows.end(), other) != m_Windows.end())
+            {
+                other->SetKeyPassedFrom(outer);
+            }
+            if (translated)
             {
                 return true;
             }

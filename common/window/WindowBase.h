@@ -121,6 +121,10 @@ public:
     void PassKeysTo(platform::WindowHandle window, std::vector<KeyChord> keys);
     platform::WindowHandle KeysPassedTo() const { return m_hKeysPassedTo; }
     const std::vector<KeyChord>& PassedKeys() const { return m_PassedKeys; }
+    // While this window does a key another window passed to it: that window
+    // (set by the application's loop around the key's command); else null.
+    platform::WindowHandle KeyPassedFrom() const { return m_hKeyPassedFrom; }
+    void SetKeyPassedFrom(platform::WindowHandle window) { m_hKeyPassedFrom = window; }
 
     void AddStdToolbarButtons(const ToolbarButtonEntry* buttons, int count);
     // Adds the buttons with their pictures cut from the bitmap file; 0 when it cannot be read (the buttons come
@@ -211,6 +215,7 @@ protected:
     std::vector<AcceleratorBinding> m_Accelerators;
     platform::WindowHandle m_hKeysPassedTo = nullptr;
     std::vector<KeyChord> m_PassedKeys;
+    platform::WindowHandle m_hKeyPassedFrom = nullptr;
     int m_nUpdateSource = 0;
     int m_nInitialX = kUnsetPosition;
     int m_nInitialY = kUnsetPosition;

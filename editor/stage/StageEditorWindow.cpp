@@ -382,7 +382,10 @@ void StageEditorWindow::RefreshPalette()
         if (m_pEnemyPalette)
         {
             m_pEnemyPalette->RefillList();
-            if (platform::WindowSystem* system = System(); system && Handle())
+            // A key typed on the palette itself (Ctrl+Z, Ctrl+Y) leaves the palette in front,
+            // so that its list keeps the keys typed next.
+            if (platform::WindowSystem* system = System();
+                system && Handle() && KeyPassedFrom() != m_pEnemyPalette->Handle())
             {
                 system->SetActiveWindow(Handle());
             }

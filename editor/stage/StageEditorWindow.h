@@ -76,7 +76,8 @@ public:
     // Each opens its palette beside the window unless it is open; the other two go.
     void OpenEnemyPalette();
     void OpenEventPalette();
-    // The active palette shows the stage again (map chips repainted, the enemy list refilled).
+    // The active palette shows the stage again (map chips repainted, the enemy list refilled,
+    // and this window brought to the front, unless the key being done was typed on the enemy palette).
     void RefreshPalette() override;
     // Saves the active palette's tool state in its slot, takes up the requested
     // palette's and opens it; the palette already active changes nothing.

@@ -64,7 +64,17 @@ public:
         return platform::DefWindowProc(window, message, wParam, lParam);
     }
 
-    void OnCommand(uintptr_t wParam, intptr_t) override { Write(std::to_string(platform::LowWord(wParam))); }
+    // A command given by a key another window passed names that window.
+    void OnCommand(uintptr_t wParam, intptr_t) override
+    {
+        std::string what = std::to_string(platform::LowWord(wParam));
+        platform::NativeWindow* from = platform::ResolveWindow(KeyPassedFrom());
+        if (from && from->UserData())
+        {
+            what += " typed on " + static_cast<AppWindow*>(from->UserData())->m_strName;
+        }
+        Write(what);
+    }
     void OnIdle() override { Write("idle"); }
     void Write(const std::string& what)
     {
@@ -217,7 +227,8 @@ TEST_F(AppLoopTest, AcceleratorsApplyOnlyUnderTheirThreeRules)
 
 // A palette passes keys to the editor window it serves: while the palette is
 // active, such a key goes first to that window's own tables (not its
-// controls'), and only a key they do not hold goes on to the palette's.
+// controls'), and only a key they do not hold goes on to the palette's. The
+// command a passed key gives knows, while it runs, the window the key was typed on.
 TEST_F(AppLoopTest, KeysPassedToAnotherWindowActThereFirstAndOnlyThroughItsOwnTables)
 {
     constexpr int kEditorTable = 9101;
@@ -248,7 +259,7 @@ TEST_F(AppLoopTest, KeysPassedToAnotherWindowActThereFirstAndOnlyThroughItsOwnTa
         std::vector<std::string> m_Expected;
     };
     const Row rows[] = {
-        {"passed, held by the editor", palette.Handle(), 'S', {"editor 600"}},
+        {"passed, held by the editor", palette.Handle(), 'S', {"editor 600 typed on palette"}},
         {"not passed", palette.Handle(), 'X', {"palette 801"}},
         {"passed, not held by the editor", palette.Handle(), 'Y', {"palette 802"}},
         {"passed, held only by a control of the editor", palette.Handle(), 'Q', {}},
@@ -263,6 +274,7 @@ TEST_F(AppLoopTest, KeysPassedToAnotherWindowActThereFirstAndOnlyThroughItsOwnTa
         int consumed = m_App.PreTranslateMessage({m_System.Focus(), platform::kWmKeyDown, row.m_nKey, ctrl});
         EXPECT_EQ(m_Log, row.m_Expected) << row.m_pszCase;
         EXPECT_EQ(consumed, row.m_Expected.empty() ? 0 : 1) << row.m_pszCase;
+        EXPECT_EQ(editor.KeyPassedFrom(), nullptr) << row.m_pszCase;
     }
     // Only with those modifiers: Ctrl+Shift+S is no passed key.
     m_Log.clear();

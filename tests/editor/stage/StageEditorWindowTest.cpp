@@ -395,7 +395,10 @@ using StagePaletteKeysTest = StageOpenTest;
 // The stage editor's keys pressed while one of its palettes is the active
 // window (the enemy and event palettes with their list focused, where the
 // list's table holds the same keys) act on the stage as in the stage editor;
-// the lists' own keys stay the lists'.
+// the lists' own keys stay the lists'. Ctrl+Z and Ctrl+Y leave the palette
+// active with its list focused, so that the list's keys typed next are its
+// own; the stage editor's own undo still brings it to the front after a
+// refill of the enemy list.
 TEST_F(StagePaletteKeysTest, TheStageEditorsKeysActFromEveryPaletteAndTheListKeysStayTheLists)
 {
     StartWithLands(5);
@@ -420,13 +423,14 @@ TEST_F(StagePaletteKeysTest, TheStageEditorsKeysActFromEveryPaletteAndTheListKey
         std::function<DialogBase*()> m_Palette;
         int m_nList; // 0: no list
         std::function<int()> m_ListCount;
+        bool m_bOwnUndoFrontsTheEditor; // the stage editor's own undo brings it to the front
     };
     const Row rows[] = {
-        {"map chips", kCmdMenuMapChips, [this] { return Window()->ChipPalette(); }, 0, nullptr},
+        {"map chips", kCmdMenuMapChips, [this] { return Window()->ChipPalette(); }, 0, nullptr, false},
         {"enemies", kCmdMenuEnemies, [this] { return Window()->EnemyPalette(); }, kIdEnemyList,
-         [] { return Stage.m_Enemy.Count(); }},
+         [] { return Stage.m_Enemy.Count(); }, true},
         {"events", kCmdMenuEvents, [this] { return Window()->EventPalette(); }, kIdTemplateList,
-         [] { return Stage.m_PaletteEvent.Count(); }},
+         [] { return Stage.m_PaletteEvent.Count(); }, false},
     };
     int32_t chip = 1;
     for (const Row& row : rows)
@@ -434,14 +438,19 @@ TEST_F(StagePaletteKeysTest, TheStageEditorsKeysActFromEveryPaletteAndTheListKey
         Command(row.m_nCommand);
         DialogBase* palette = row.m_Palette();
         ASSERT_NE(palette, nullptr) << row.m_pszPalette;
-        auto press = [&](uint32_t key) {
+        // Where a click on the palette leaves the keys: the palette active, its list focused.
+        const platform::WindowHandle keys = row.m_nList ? Item(*palette, row.m_nList) : palette->Handle();
+        auto activate = [&] {
             m_System.SetActiveWindow(palette->Handle());
-            if (row.m_nList)
-            {
-                m_System.SetFocus(Item(*palette, row.m_nList));
-            }
+            m_System.SetFocus(keys);
+        };
+        auto type = [&](uint32_t key) {
             m_System.FeedKey(key, platform::kKeyControl);
             m_System.PumpMessages();
+        };
+        auto press = [&](uint32_t key) {
+            activate();
+            type(key);
         };
         auto fileCell = [] {
             StageRecord file;
@@ -454,11 +463,25 @@ TEST_F(StagePaletteKeysTest, TheStageEditorsKeysActFromEveryPaletteAndTheListKey
         Window()->RecordUndo();
         Stage.CellAt(1, 0) = chip;
 
-        // Ctrl+Z and Ctrl+Y: the stage's history.
-        press('Z');
+        // Ctrl+Z and Ctrl+Y: the stage's history; the keys stay where they were typed.
+        activate();
+        type('Z');
         EXPECT_EQ(Stage.CellAt(1, 0), saved) << row.m_pszPalette;
-        press('Y');
+        EXPECT_EQ(m_System.ActiveWindow(), palette->Handle()) << row.m_pszPalette;
+        EXPECT_EQ(m_System.Focus(), keys) << row.m_pszPalette;
+        type('Y');
         EXPECT_EQ(Stage.CellAt(1, 0), chip) << row.m_pszPalette;
+        EXPECT_EQ(m_System.ActiveWindow(), palette->Handle()) << row.m_pszPalette;
+        EXPECT_EQ(m_System.Focus(), keys) << row.m_pszPalette;
+        // The stage editor's own undo and redo (its menu, its tool bar).
+        const platform::WindowHandle front = row.m_bOwnUndoFrontsTheEditor ? Window()->Handle() : palette->Handle();
+        Command(kCmdUndo);
+        EXPECT_EQ(Stage.CellAt(1, 0), saved) << row.m_pszPalette;
+        EXPECT_EQ(m_System.ActiveWindow(), front) << row.m_pszPalette;
+        activate();
+        Command(kCmdRedo);
+        EXPECT_EQ(Stage.CellAt(1, 0), chip) << row.m_pszPalette;
+        EXPECT_EQ(m_System.ActiveWindow(), front) << row.m_pszPalette;
 
         // Ctrl+S: the stage's file.
         press('S');
@@ -483,13 +506,19 @@ TEST_F(StagePaletteKeysTest, TheStageEditorsKeysActFromEveryPaletteAndTheListKey
         EXPECT_EQ(m_Boxes.Boxes().size(), boxes + 1) << row.m_pszPalette;
         EXPECT_EQ(m_Boxes.FileRequests().size(), dialogs + 1) << row.m_pszPalette;
 
-        // Ctrl+C and Ctrl+V in the list copy its row into it: the list's keys, not the stage editor's.
+        // Ctrl+C and Ctrl+V in the list copy its row into it: the list's keys, not the stage editor's,
+        // also right after a Ctrl+Z typed there.
         if (row.m_nList)
         {
             Pick(*palette, row.m_nList, 0);
+            activate();
+            Window()->RecordUndo();
+            Stage.CellAt(1, 0) = saved;
+            type('Z');
+            ASSERT_EQ(Stage.CellAt(1, 0), chip) << row.m_pszPalette;
             int before = row.m_ListCount();
-            press('C');
-            press('V');
+            type('C');
+            type('V');
             EXPECT_EQ(row.m_ListCount(), before + 1) << row.m_pszPalette;
         }
     }

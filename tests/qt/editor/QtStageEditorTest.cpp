@@ -6,7 +6,8 @@
 // dialogs, put on the map with the pen and taken off again by undo; Ctrl+O
 // asking before it drops edits not saved; Ctrl+Z,
 // typed where the toolkit sends keys, after start-up, after the windows
-// the stage editor opened have closed and after a click on a palette.
+// the stage editor opened have closed and after a click on a palette, which
+// stays in front for the list's keys typed next.
 #include "RuntimeFolderScope.h"
 #include "TempFolder.h"
 #include "common/data/PaletteFiles.h"
@@ -157,55 +158,96 @@ TEST_F(QtStageEditorTest, TheMapTakesTheKeysAfterStartUpAndAfterTheWindowsTheEdi
 }
 
 // A chip picked on the map chip palette, or a row chosen in the enemy list,
-// makes that palette the active window; Ctrl+Z typed then, where the toolkit
-// sends keys, still takes back the stage's last edit.
+// makes that palette the active window; Ctrl+Z and Ctrl+Y typed then, where
+// the toolkit sends keys, take back and redo the stage's last edit and leave
+// that palette active, so that the enemy list's Ctrl+C and Ctrl+V typed next
+// copy its row. Typed in the stage editor beside the enemy palette, they leave
+// the stage editor in front.
 TEST_F(QtStageEditorTest, CtrlZTypedAfterAClickOnAPaletteUndoesOnTheStage)
 {
     ASSERT_TRUE(Start());
     Settle();
     struct Row
     {
-        const char* m_pszPalette;
-        int m_nCommand;
-        std::function<DialogBase*()> m_Palette;
-        std::function<void(DialogBase&)> m_Click;
+        const char* m_pszWhere;
+        int m_nCommand;                        // the palette shown
+        std::function<WindowBase*()> m_Window; // the window clicked, which keeps the keys
+        std::function<void(WindowBase&)> m_Click;
+        bool m_bEnemyList; // the enemy list has the focus: its Ctrl+C and Ctrl+V are tried
     };
     const Row rows[] = {
         {"map chips", kCmdBarMapChips, [this] { return Window()->ChipPalette(); },
-         [this](DialogBase& palette) {
+         [this](WindowBase& palette) {
              QPoint chip(palette.OriginX() + kMapCellSize + 5, palette.OriginY() + 5);
              MouseAt(palette, chip, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
              MouseAt(palette, chip, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
-         }},
+         },
+         false},
         {"enemies", kCmdBarEnemies, [this] { return Window()->EnemyPalette(); },
-         [this](DialogBase& palette) {
-             auto* list = ControlWidget<QListWidget>(palette, kIdEnemyList);
+         [this](WindowBase& palette) {
+             auto* list = ControlWidget<QListWidget>(static_cast<DialogBase&>(palette), kIdEnemyList);
              ASSERT_NE(list, nullptr);
              QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-         }},
+         },
+         true},
+        {"the stage editor beside the enemy palette", kCmdBarEnemies, [this] { return Window(); },
+         [this](WindowBase& window) { m_System.SetFocus(window.Handle()); }, false},
     };
     for (const Row& row : rows)
     {
         platform::SendWindowMessage(Window()->Handle(), platform::kWmCommand, platform::MakeWParam(row.m_nCommand, 0),
                                     0);
         Settle();
-        DialogBase* palette = row.m_Palette();
-        ASSERT_NE(palette, nullptr) << row.m_pszPalette;
-        row.m_Click(*palette);
-        // A click activates the palette on a desktop; the offscreen toolkit activates no window by itself.
-        m_System.SetActiveWindow(palette->Handle());
-        Settle();
-        ASSERT_EQ(QApplication::activeWindow(), static_cast<platform::QtWindow*>(palette->Native())->TopLevel())
-            << row.m_pszPalette;
-
-        Window()->RecordUndo();
+        WindowBase* clicked = row.m_Window();
+        ASSERT_NE(clicked, nullptr) << row.m_pszWhere;
+        // The enemy list has a row to copy once the undo below has refilled it.
+        if (Stage.m_Enemy.Count() == 0)
+        {
+            Stage.m_Enemy.resize(1);
+        }
+        // Two steps to undo and one to redo, so that Ctrl+Z and Ctrl+Y below leave both the undo and the
+        // redo item enabled: the offscreen toolkit activates a window whose menu bar is made anew, as the
+        // stage editor's is when one of them changes, which a desktop does not.
         int before = Stage.CellAt(2, 1);
-        Stage.CellAt(2, 1) = before == 3 ? 4 : 3;
-        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-        ASSERT_NE(keys, nullptr) << row.m_pszPalette;
-        QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
-        Pump();
-        EXPECT_EQ(Stage.CellAt(2, 1), before) << row.m_pszPalette;
+        int edited = before == 3 ? 4 : 3;
+        Window()->RecordUndo();
+        Window()->RecordUndo();
+        Stage.CellAt(2, 1) = edited;
+        Window()->RecordUndo();
+        Stage.CellAt(2, 1) = 5;
+        platform::SendWindowMessage(Window()->Handle(), platform::kWmCommand, platform::MakeWParam(kCmdUndo, 0), 0);
+        ASSERT_EQ(Stage.CellAt(2, 1), edited) << row.m_pszWhere;
+        Settle();
+
+        // A click activates the window on a desktop; the offscreen toolkit activates no window by itself.
+        m_System.SetActiveWindow(clicked->Handle());
+        Settle();
+        row.m_Click(*clicked);
+        Settle();
+        QWidget* front = static_cast<platform::QtWindow*>(clicked->Native())->TopLevel();
+        ASSERT_EQ(QApplication::activeWindow(), front) << row.m_pszWhere;
+
+        auto type = [&](Qt::Key key) {
+            QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+            ASSERT_NE(keys, nullptr) << row.m_pszWhere;
+            QTest::keyClick(keys, key, Qt::ControlModifier);
+            Pump();
+        };
+        type(Qt::Key_Z);
+        EXPECT_EQ(Stage.CellAt(2, 1), before) << row.m_pszWhere;
+        EXPECT_EQ(QApplication::activeWindow(), front) << row.m_pszWhere;
+        EXPECT_EQ(m_System.ActiveWindow(), clicked->Handle()) << row.m_pszWhere;
+        type(Qt::Key_Y);
+        EXPECT_EQ(Stage.CellAt(2, 1), edited) << row.m_pszWhere;
+        EXPECT_EQ(QApplication::activeWindow(), front) << row.m_pszWhere;
+        EXPECT_EQ(m_System.ActiveWindow(), clicked->Handle()) << row.m_pszWhere;
+        if (row.m_bEnemyList)
+        {
+            int enemies = Stage.m_Enemy.Count();
+            type(Qt::Key_C);
+            type(Qt::Key_V);
+            EXPECT_EQ(Stage.m_Enemy.Count(), enemies + 1) << row.m_pszWhere;
+        }
     }
 }
 
