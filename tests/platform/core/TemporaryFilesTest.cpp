@@ -40,7 +40,7 @@ void SetChanged(const fs::path& path, const timespec& when)
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
-TEST(TemporaryFilesTest, ANameIsATemporaryFilesOnlyAsTheWritesMakeIt)
+TEST(TemporaryFilesTest, ANameIsATemporaryFileNameOnlyAsTheWritesMakeIt)
 {
     for (const char* name :
          {"SaveData01.dat.tmp-Ab12Z9", "x.tmp-000000", "CustomKey.dat.tmp-zzzzzz", "a.tmp-.tmp-ABCDEF"})
