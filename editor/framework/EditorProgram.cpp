@@ -1,5 +1,7 @@
 #include "editor/framework/EditorProgram.h"
 
+#include "common/data/DataFilePaths.h"
+#include "common/services/LeftTemporaryFiles.h"
 #include "common/services/Log.h"
 #include "common/services/MessageBoxes.h"
 #include "common/window/EditorApp.h"
@@ -11,6 +13,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/core/TemporaryFiles.h"
 #include "platform/core/TerminationDeadline.h"
 #include "platform/core/TerminationSignals.h"
 
@@ -18,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <unistd.h>
 
 namespace
@@ -129,6 +133,8 @@ void EndEditorOnTerminationDeadline()
 
 int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& options)
 {
+    // A temporary file older than this was left by an earlier copy.
+    const timespec programStart = platform::FileClockNow();
     // From here to the end a signal ends the editor in its own order, the
     // boxes of the start-up and the shut-down's saves included.
     TerminationWatch termination(options.m_DismissNativeBoxes);
@@ -154,6 +160,13 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
     switch (instance.Acquire(kEditorInstanceName))
     {
     case platform::SingleInstanceLock::Result::Acquired:
+        // No other editor writes now: what a killed one left of its saves goes. The editor's saves write into
+        // the project's data folders ("data", "data\\database", the stages', the event and the world-map
+        // palettes' folders), where the game never writes; the game writes only into "user_data", where the
+        // editor never does. So neither program ever takes a file of the other's write under way, though a
+        // test play's game runs beside the editor. (A stage or palette saved elsewhere, or a bitmap
+        // conversion's output folder, which the author chooses, is not looked into.)
+        SweepLeftTemporaryFiles({std::begin(ProjectFolders), std::end(ProjectFolders)}, programStart);
         break;
     case platform::SingleInstanceLock::Result::HeldElsewhere:
         ShowMessageBox(nullptr, "既に起動しています", "二重起動", platform::kMbOk);

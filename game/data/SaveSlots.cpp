@@ -18,7 +18,6 @@ CheckedVector<SaveSlotInfo> SaveSlots;
 namespace
 {
 
-constexpr const char kSaveFolder[] = "user_data";
 constexpr int kSaveListWidth = 320;
 constexpr int kSlotNumberX = 16;
 constexpr int kSummaryX = 64;

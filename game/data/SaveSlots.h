@@ -14,6 +14,9 @@
 #include <string>
 
 constexpr int kSaveSlotCount = 99;
+// The folder of the slots (and of the key configuration): the only folder of
+// the project that the game writes into.
+constexpr const char kSaveFolder[] = "user_data";
 
 // What the save list shows of a slot.
 class SaveSlotInfo : public SerializableRecord

@@ -61,6 +61,8 @@ public:
     // the end report goes when it has not, the lock is released and the hooks
     // are removed. The destructor does it too; a second call does nothing.
     void Close();
+    // Whether this copy holds the single-instance lock: no other copy for a player runs.
+    bool HoldsInstanceLock() const { return m_Instance.IsHeld(); }
 
 private:
     platform::WindowSystem* m_pSystem = nullptr;

@@ -2,8 +2,10 @@
 
 #include "common/data/DataFile.h"
 #include "common/project/GameProgram.h"
+#include "common/services/LeftTemporaryFiles.h"
 #include "common/services/Log.h"
 #include "common/services/MessageBoxes.h"
+#include "game/data/SaveSlots.h"
 #include "game/engine/DebugKeys.h"
 #include "game/engine/Display.h"
 #include "game/engine/ErrorLogAndClose.h"
@@ -22,6 +24,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/Format.h"
+#include "platform/core/TemporaryFiles.h"
 #include "platform/core/TerminationDeadline.h"
 #include "platform/core/TestPlayLink.h"
 #include "platform/input/Joystick.h"
@@ -147,6 +150,8 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
 
 int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad> soundFont)
 {
+    // A temporary file older than this was left by an earlier copy.
+    const timespec programStart = platform::FileClockNow();
     const bool scripted = !options.m_strScript.empty();
     PlayScript script;
     std::string error;
@@ -250,6 +255,15 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     {
         platform::SetDialogService(nullptr);
         return failedStart;
+    }
+    if (session.HoldsInstanceLock())
+    {
+        // No other copy for a player writes now: what a killed one left of its saves goes. The game writes into
+        // the project only in "user_data" (the slots, copies of damaged slots, the key configuration), where the
+        // editor never writes, and never into the editor's folders ("data" and below): so neither program ever
+        // takes a file of the other's write under way. A test play or a scripted run writes into "user_data"
+        // without the lock; a file it is writing is open, and kept.
+        SweepLeftTemporaryFiles({kSaveFolder}, programStart);
     }
     SDL_Window* native = platform::NativeSdlWindow(system, MainWindowHandle());
     // The display is made before the sound, as the game starts them: the window's renderer (which the window

@@ -1,6 +1,7 @@
 #include "Files.h"
 
 #include "Cp932.h"
+#include "TemporaryFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -321,7 +322,8 @@ bool WriteAndFlush(int fd, const void* data, std::size_t size, int (*flush)(int)
 std::string WriteFlushedTemporary(const std::string& target, mode_t mode, const void* data, std::size_t size,
                                   int (*flush)(int), std::string* error, ReplaceGate* gate = nullptr)
 {
-    std::string temp = target + ".tmp-XXXXXX";
+    // The name that RemoveLeftTemporaryFiles knows a left file by.
+    std::string temp = target + std::string(kTemporaryFileMark) + std::string(kTemporaryFileUniqueLength, 'X');
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
     {

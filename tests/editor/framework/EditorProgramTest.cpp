@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -244,6 +245,40 @@ TEST_F(EditorProgramTest, ASecondCopyShowsItsBoxAndEndsWhileTheFirstGoesOn)
     first->Signal(SIGTERM);
     ASSERT_TRUE(first->WaitFor(kPatience));
     EXPECT_EQ(first->Wait(), 0);
+}
+
+// An editor killed while it wrote left temporary files beside its data files:
+// the next editor removes them as it starts and names each in its report; the
+// game's beside the save slots stay.
+TEST_F(EditorProgramTest, TheTemporaryFilesOfWritesKilledUnderWayGoAtTheNextStart)
+{
+    CopyEditorBitmaps(m_Folder.Path());
+    const char* editors[] = {"data/EditConfig.dat.tmp-Ab12Z9", "data/database/Item.dat.tmp-000000",
+                             "data/stg/Stage1.stg_276.tmp-xYz123", "data/plt/Default.plt.tmp-QQQQQQ",
+                             "data/wplt/Default.wplt.tmp-a1b2c3"};
+    const char* games = "user_data/SaveData01.dat.tmp-Ab12Z9";
+    for (const char* name : editors)
+    {
+        m_Folder.WriteFile(name, std::string(4096, 'e'));
+        fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    m_Folder.WriteFile(games, std::string(4096, 'g'));
+    fs::last_write_time(games, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+    std::unique_ptr<HelperProcess> editor = StartEditor();
+    editor->Signal(SIGTERM);
+    ASSERT_TRUE(editor->WaitFor(kPatience));
+    EXPECT_EQ(editor->Wait(), 0);
+    const std::string report = m_Folder.ReadText("Report_Editor.txt");
+    for (const char* name : editors)
+    {
+        EXPECT_FALSE(fs::exists(name)) << name;
+        std::string stored = name;
+        std::replace(stored.begin(), stored.end(), '/', '\\');
+        EXPECT_NE(report.find("Remove " + stored + " : "), std::string::npos) << stored << " in\n" << report;
+    }
+    EXPECT_TRUE(fs::exists(games));
+    EXPECT_EQ(report.find("user_data"), std::string::npos) << report;
 }
 
 // Sets a variable of the environment (null: removes it) until the object goes.

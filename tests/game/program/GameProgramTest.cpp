@@ -467,6 +467,37 @@ TEST_F(GameProgramTest, AScriptedRunTakesNoInstanceLockAndARunForAPlayerDoes)
     EXPECT_NE(refused.find(platform::ToUtf8("既に起動しています")), std::string::npos) << refused;
 }
 
+// A game killed while it saved left its temporary file beside the slot: the
+// next game for a player removes it as it starts and names it in its report. A
+// scripted run, which holds no lock, leaves it; a file of the editor's beside
+// the editor's data is not the game's.
+TEST_F(GameProgramTest, TheTemporaryFileOfASaveKilledUnderWayGoesAtTheNextStartForAPlayer)
+{
+    const fs::path left = m_Project.Path() / "user_data" / "SaveData01.dat.tmp-Ab12Z9";
+    const fs::path editors = m_Project.Path() / "data" / "database" / "Item.dat.tmp-Ab12Z9";
+    for (const fs::path& file : {left, editors})
+    {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << std::string(110 * 1024, 's');
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+
+    std::string output;
+    EXPECT_EQ(Play("until scene 0 within 2\n", output), 0) << output;
+    EXPECT_TRUE(fs::exists(left)) << "taken by a scripted run";
+
+    auto game = Start({});
+    EXPECT_TRUE(WaitForReport("Remove user_data\\SaveData01.dat.tmp-Ab12Z9 : "))
+        << m_Project.ReadText("Report_Game.txt");
+    game->Signal(SIGTERM);
+    output = game->ReadAll();
+    EXPECT_EQ(game->Wait(), 0) << output;
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(editors));
+    const std::string report = m_Project.ReadText("Report_Game.txt");
+    EXPECT_EQ(report.find("Remove user_data\\SaveData01.dat.tmp-Ab12Z9 : "), report.rfind("Remove ")) << report;
+}
+
 class GameProgramSignalTest : public GameProgramTest, public testing::WithParamInterface<int>
 {
 };
