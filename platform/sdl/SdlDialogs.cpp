@@ -5,9 +5,16 @@
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <mutex>
+#include <optional>
 
 namespace platform
 {
@@ -174,7 +181,67 @@ bool HasDisplay(const WindowSystem& system)
     return sdl && sdl->IsReady() && !sdl->IsHeadless();
 }
 
+// The colours of SDL's box where SDL cannot draw the game's windows (a screen
+// of 8 bits per pixel): SDL's box on X takes a colour's packed red, green and
+// blue as the pixel itself, which such a screen reads as an index into its
+// colour map (the labels of its buttons came out black on black). The screen's
+// own black and white pixels, packed so that SDL hands them on as they are;
+// none without a display.
+std::optional<SDL_MessageBoxColorScheme> ScreensBlackAndWhite()
+{
+    Display* display = ::XOpenDisplay(nullptr);
+    if (!display)
+    {
+        return std::nullopt;
+    }
+    const int screen = DefaultScreen(display);
+    const unsigned long black = BlackPixel(display, screen);
+    const unsigned long white = WhitePixel(display, screen);
+    ::XCloseDisplay(display);
+    const auto packed = [](unsigned long pixel)
+    {
+        return SDL_MessageBoxColor{static_cast<Uint8>(pixel >> 16), static_cast<Uint8>(pixel >> 8),
+                                   static_cast<Uint8>(pixel)};
+    };
+    SDL_MessageBoxColorScheme scheme{};
+    scheme.colors[SDL_MESSAGEBOX_COLOR_BACKGROUND] = packed(white);
+    scheme.colors[SDL_MESSAGEBOX_COLOR_TEXT] = packed(black);
+    scheme.colors[SDL_MESSAGEBOX_COLOR_BUTTON_BORDER] = packed(black);
+    scheme.colors[SDL_MESSAGEBOX_COLOR_BUTTON_BACKGROUND] = packed(white);
+    scheme.colors[SDL_MESSAGEBOX_COLOR_BUTTON_SELECTED] = packed(white);
+    return scheme;
+}
+
+// The process the forking thread's box scope is for, and whether one lives on this thread.
+thread_local pid_t t_BoxParent = 0;
+
+void EndWithTheBoxThread()
+{
+    if (t_BoxParent == 0)
+    {
+        return;
+    }
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The thread may have ended before the line above.
+    if (::getppid() != t_BoxParent)
+    {
+        ::raise(SIGKILL);
+    }
+}
+
 } // namespace
+
+SdlBoxProcessScope::SdlBoxProcessScope()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] { ::pthread_atfork(nullptr, nullptr, EndWithTheBoxThread); });
+    t_BoxParent = ::getpid();
+}
+
+SdlBoxProcessScope::~SdlBoxProcessScope()
+{
+    t_BoxParent = 0;
+}
 
 int ShowSdlMessageBox(const WindowSystem& system, WindowHandle owner, std::string_view text, std::string_view caption,
                       uint32_t type)
@@ -201,14 +268,16 @@ int ShowSdlMessageBox(const WindowSystem& system, WindowHandle owner, std::strin
     case kMbIconWarning: kind = SDL_MESSAGEBOX_WARNING; break;
     default: break;
     }
+    const std::optional<SDL_MessageBoxColorScheme> colours = SdlDrawingFailed() ? ScreensBlackAndWhite() : std::nullopt;
     const SDL_MessageBoxData box{kind,
                                  NativeSdlWindow(system, owner),
                                  utf8Caption.c_str(),
                                  utf8Text.c_str(),
                                  static_cast<int>(data.size()),
                                  data.data(),
-                                 nullptr};
+                                 colours ? &*colours : nullptr};
     int answer = 0;
+    SdlBoxProcessScope boxProcess;
     if (SDL_ShowMessageBox(&box, &answer) != 0)
     {
         return Unshown(text, caption, type);

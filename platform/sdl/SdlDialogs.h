@@ -37,6 +37,20 @@ using OtherMessageBox =
 int ShowSdlMessageBox(const WindowSystem& system, WindowHandle owner, std::string_view text, std::string_view caption,
                       uint32_t type);
 
+// SDL shows its box in a process of its own, forked from the thread that asks
+// for it. While an object of this class lives, a process forked from its
+// thread ends (SIGKILL) with the game's process: a game ended at once while
+// such a box was up (a termination signal's deadline) leaves no box on the
+// screen, nor a process holding the game's descriptors (its instance lock).
+class SdlBoxProcessScope
+{
+public:
+    SdlBoxProcessScope();
+    ~SdlBoxProcessScope();
+    SdlBoxProcessScope(const SdlBoxProcessScope&) = delete;
+    SdlBoxProcessScope& operator=(const SdlBoxProcessScope&) = delete;
+};
+
 class SdlDialogs : public DialogService
 {
 public:

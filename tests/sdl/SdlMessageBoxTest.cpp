@@ -9,9 +9,16 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
+#include <optional>
+#include <thread>
 
 namespace
 {
@@ -572,6 +579,55 @@ TEST_F(SdlMessageBoxTest, WhereSdlCannotDrawAWindowTheBoxIsShownByTheStandIn)
     EXPECT_EQ(dialogs.MessageBox(nullptr, "描けません", "エラー", platform::kMbOk), platform::kIdOk);
     platform::SetSdlDrawingMakers(nullptr, nullptr);
     EXPECT_EQ(asked, std::vector<std::string>{"描けません"});
+}
+
+// SDL's own box runs in a process forked from the thread that shows it: a
+// game that ends at once while the box is up (another thread ends the
+// process) takes the box's process with it instead of leaving the box on the
+// screen; a process forked outside the scope is left alone.
+TEST(SdlBoxProcessTest, TheProcessOfSdlsBoxEndsWithTheGame)
+{
+    // The box's process comes back to this one when its game ends.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    for (const bool scoped : {true, false})
+    {
+        SCOPED_TRACE(scoped);
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t game = ::fork();
+        ASSERT_GE(game, 0);
+        if (game == 0)
+        {
+            std::optional<platform::SdlBoxProcessScope> scope;
+            if (scoped)
+            {
+                scope.emplace();
+            }
+            const pid_t box = ::fork();
+            if (box == 0)
+            {
+                ::sleep(30);
+                ::_exit(0);
+            }
+            [[maybe_unused]] const ssize_t written = ::write(pipe[1], &box, sizeof(box));
+            // The game's end at once ends its process, the box's thread with it.
+            ::syscall(SYS_exit_group, 1);
+        }
+        pid_t box = -1;
+        ASSERT_EQ(::read(pipe[0], &box, sizeof(box)), static_cast<ssize_t>(sizeof(box)));
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(game, &status, 0), game);
+        if (!scoped)
+        {
+            ::kill(box, SIGTERM);
+        }
+        ASSERT_EQ(::waitpid(box, &status, 0), box);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), scoped ? SIGKILL : SIGTERM);
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 } // namespace
