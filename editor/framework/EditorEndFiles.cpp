@@ -38,8 +38,8 @@ struct EndFiles
     bool m_bPending = false; // published and not dealt with: the end at once writes the files unclaimed
     std::vector<unsigned char> m_Images[kFileCount];
     Writer m_Writers[kFileCount] = {Writer::None, Writer::None};
-    bool m_bAtOnce = false;  // the end at once has begun: the writes in order replace nothing any more
-    std::string m_strTemp;   // the temporary file (on disk) of the write in order under way
+    bool m_bAtOnce = false;   // the end at once has begun: the writes in order replace nothing any more
+    std::string m_strTemp;    // the temporary file (on disk) of the write in order under way
     bool m_bRenaming = false; // that write renames it now: it is the rename's
 };
 
