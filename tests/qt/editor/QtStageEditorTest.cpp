@@ -96,6 +96,21 @@ protected:
         ASSERT_NE(button, nullptr) << id;
         QTest::mouseClick(button, Qt::LeftButton);
     }
+    // The editor started with one event in the palette, the event palette
+    // opened from the stage editor in front; false when it did not open.
+    bool StartWithTheEventPalette()
+    {
+        if (!Start())
+        {
+            return false;
+        }
+        Stage.m_PaletteEvent.assign(1, Event());
+        m_System.SetActiveWindow(Window()->Handle());
+        platform::SendWindowMessage(Window()->Handle(), platform::kWmCommand, platform::MakeWParam(kCmdBarEvents, 0),
+                                    0);
+        Pump();
+        return Window()->EventPalette() != nullptr;
+    }
     // The toolkit's own events (the activations of the windows it showed), then the editor's messages.
     void Settle()
     {
@@ -537,12 +552,7 @@ TEST_F(QtStageEditorTest, AnEventTemplateMadeInThePaletteIsPlacedByThePenAndItsM
 // pointer crossed last.
 TEST_F(QtStageEditorTest, AClickOnTheBarsOfTheStageEditorPlacesNoEvent)
 {
-    ASSERT_TRUE(Start());
-    Stage.m_PaletteEvent.assign(1, Event());
-    m_System.SetActiveWindow(Window()->Handle());
-    platform::SendWindowMessage(Window()->Handle(), platform::kWmCommand, platform::MakeWParam(kCmdBarEvents, 0), 0);
-    Pump();
-    ASSERT_NE(Window()->EventPalette(), nullptr);
+    ASSERT_TRUE(StartWithTheEventPalette());
     ASSERT_EQ(StageEdit.m_nPltNum, 0);
     EditConfig.m_bEditBeforePlacing = 0;
     EditConfig.m_bEditPlacedEvent = 0;
@@ -597,13 +607,8 @@ TEST_F(QtStageEditorTest, TheChipPaletteCannotBeSizedTallerThanItsRowsOfChips)
 // as when the display stops answering then.
 TEST_F(QtStageEditorTest, ATickOnAPaletteAndAVariableNamedInsideTheEventDialogAreInTheFilesOfAnEndAtOnce)
 {
-    ASSERT_TRUE(Start());
-    Stage.m_PaletteEvent.assign(1, Event());
-    m_System.SetActiveWindow(Window()->Handle());
-    platform::SendWindowMessage(Window()->Handle(), platform::kWmCommand, platform::MakeWParam(kCmdBarEvents, 0), 0);
-    Pump();
+    ASSERT_TRUE(StartWithTheEventPalette());
     auto* palette = static_cast<EventPalette*>(Window()->EventPalette());
-    ASSERT_NE(palette, nullptr);
     auto* tick = dynamic_cast<platform::QtCheckButton*>(ControlWidget<QWidget>(*palette, kIdEditPlacedEvent));
     ASSERT_NE(tick, nullptr);
     const int32_t ticked = EditConfig.m_bEditPlacedEvent ? 0 : 1;
