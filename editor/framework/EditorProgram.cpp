@@ -101,34 +101,32 @@ bool EditorIdle()
 
 int RunEditorLoop(platform::WindowSystem& system)
 {
-    // What the messages changed is published once the queue has run dry, for an end at once.
-    bool handled = false;
-    return system.RunMessageLoop(
-        [&handled]
-        {
-            if (handled)
-            {
-                handled = false;
-                PublishEditorFiles();
-            }
-            return EditorIdle();
-        },
-        [&handled](const platform::WindowMessage& message)
-        {
-            handled = true;
-            return App.PreTranslateMessage(message) != 0;
-        });
+    // What any input changed, in this loop or a modal one, is published for an end at once.
+    system.SetAfterInput(PublishEditorFiles);
+    const int code = system.RunMessageLoop(EditorIdle, [](const platform::WindowMessage& message)
+                                           { return App.PreTranslateMessage(message) != 0; });
+    system.SetAfterInput(nullptr);
+    return code;
 }
 
 void EndEditorOnTerminationDeadline()
 {
+    // The files first: the report log may wait for a thread that is held.
+    const std::vector<FileSaveError> unsaved = SaveEditorFilesAtOnce();
     char reason[160];
     std::snprintf(reason, sizeof(reason),
                   "the editor did not end within %g seconds of the termination signal and ended at once",
                   platform::TerminationEndSeconds());
-    WriteReport("Error : %s", reason);
     WriteEditorError(reason);
-    SaveEditorFilesAtOnce();
+    for (const FileSaveError& file : unsaved)
+    {
+        WriteEditorError(UnsavedFileText(file, " "));
+    }
+    WriteReport("Error : %s", reason);
+    for (const FileSaveError& file : unsaved)
+    {
+        WriteReport("Error : %s", UnsavedFileText(file, " ").c_str());
+    }
 }
 
 int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& options)

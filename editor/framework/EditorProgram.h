@@ -28,18 +28,25 @@
 // active application and no test play runs. It polls on at once only while a
 // window asks for idle work (WindowBase::WantsIdle); otherwise, and while a
 // test play runs or another application is active, it sleeps until a message
-// comes, so an idle editor uses no processor time. A termination signal
+// comes, so an idle editor uses no processor time. After whatever may have
+// handled input, in it and in every modal loop, the copies of the two files
+// an end at once writes are refreshed (PublishEditorFiles). A termination signal
 // (SIGTERM, SIGINT, or SIGHUP when the terminal or the session it was started
 // from goes) ends the editor as closing it would, without asking: the
 // shut-down saves run. It may come at any moment: one that comes before the
 // main window exists is kept until the start-up has made it, and from the
 // signal on the native boxes go and no more are shown (m_DismissNativeBoxes),
-// so that a start-up waiting on one runs on to its end. A signal taken starts
-// the deadline of the editor's end (platform/core/TerminationDeadline.h, armed
-// by the program's entry): an editor whose main thread is held past it (in the
-// window system's call to a display that no longer answers) ends at once
-// (EndEditorOnTerminationDeadline) with 1.
+// so that a start-up waiting on one runs on to its end. A signal's arrival
+// starts the deadline of the editor's end (platform/core/TerminationDeadline.h,
+// armed by the program's entry), even while Qt still connects to a display
+// that does not answer: an editor whose main thread is held past it (in the
+// window system's call to such a display) ends at once with 1, with its end at
+// once (EndEditorOnTerminationDeadline) once RunEditor has begun, else having
+// written nothing. The writes of its two files hold that back while they go
+// on, up to 60 seconds after the signal (EditorEndFiles.h). Once a signal was
+// taken, the later ones change nothing: they stay blocked to the exit.
 
+#include "editor/framework/EditorEndFiles.h"
 #include "editor/framework/EditorStartup.h"
 
 #include <functional>
@@ -78,7 +85,9 @@ bool EditorIdle();
 // The work of the end at once after a termination signal that the editor did
 // not end on in its own order in time (platform/core/TerminationDeadline.h), on
 // a thread of its own while the main thread may be held in the window
-// system's call: the reason in the report log and on the standard error
-// stream, and the two files as the loop last published them
-// (SaveEditorFilesAtOnce). The process then ends with status 1.
+// system's call: first the two files as they were last published, those the
+// writes in order have not claimed (SaveEditorFilesAtOnce); then the reason
+// and each file not written on the standard error stream, straight to the
+// descriptor; last the same in the report log, which may wait for a held
+// thread. The process then ends with status 1.
 void EndEditorOnTerminationDeadline();

@@ -16,8 +16,6 @@
 #include "platform/core/Files.h"
 #include "platform/text/FreeTypeRasterizer.h"
 
-#include <cstdio>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -112,71 +110,6 @@ void ReportDamagedFiles(std::vector<ProjectFileStatus> files)
                    "読み込みエラー", platform::kMbOk | platform::kMbIconWarning);
 }
 
-// What became of the editor's two files in this run.
-enum class EditorFiles
-{
-    Unsaved,    // not written yet: the end writes them
-    Written,    // by the author's close or by the end
-    NotWritten, // the author ended without them, or the end could not write them
-};
-EditorFiles g_EditorFiles = EditorFiles::Unsaved;
-
-// "data\GValInfo.dat を保存できませんでした！", the separator and the reason.
-std::string UnsavedFileText(const FileSaveError& file, const char* separator)
-{
-    std::string text = file.m_strPath + " を保存できませんでした！";
-    if (!file.m_strReason.empty())
-    {
-        text += separator + file.m_strReason;
-    }
-    return text;
-}
-
-// The two files, into the data folder (made when missing); each one not
-// written is named with its reason in the report log. Those not written.
-std::vector<FileSaveError> SaveEditorFiles(EditConfigRecord& config, CheckedVector<StringRecord>& variables)
-{
-    // The editor's own files go into the project's data folder, made when it is missing.
-    platform::CreateFolders("data");
-    std::vector<FileSaveError> errors;
-    SaveShutDownData(config, variables, &errors);
-    for (const FileSaveError& file : errors)
-    {
-        WriteReport("Error : %s", UnsavedFileText(file, " ").c_str());
-    }
-    return errors;
-}
-
-std::vector<FileSaveError> SaveEditorFiles()
-{
-    return SaveEditorFiles(EditConfig, GValInfo);
-}
-
-// What the two files hold as the main thread last published them, for an end
-// on another thread while the main thread is held (SaveEditorFilesAtOnce).
-struct PublishedFiles
-{
-    std::mutex m_Mutex;
-    bool m_bPending = false; // published and not dealt with: the end at once writes them
-    EditConfigRecord m_Config;
-    CheckedVector<StringRecord> m_Variables;
-};
-
-// Never destroyed: the end at once may run while the process's own end destroys the static objects.
-PublishedFiles& Published()
-{
-    static PublishedFiles& published = *new PublishedFiles;
-    return published;
-}
-
-// The files are the main thread's to deal with no more (written, given up, or never to be written).
-void WithdrawEditorFiles()
-{
-    PublishedFiles& published = Published();
-    std::lock_guard lock(published.m_Mutex);
-    published.m_bPending = false;
-}
-
 // Failures of the shared code end the editor through its main window.
 void InstallCloseHooks()
 {
@@ -193,8 +126,7 @@ void InstallCloseHooks()
 
 bool EditorStartup(const EditorPlatform& platform)
 {
-    WithdrawEditorFiles();
-    g_EditorFiles = EditorFiles::Unsaved;
+    StartEditorFiles();
     CurrentVersion = kDataFormatVersion;
     InstallText();
     LoadPalettes();
@@ -230,38 +162,6 @@ bool EditorStartup(const EditorPlatform& platform)
     return true;
 }
 
-bool SaveEditorFilesOnClose(platform::WindowHandle owner)
-{
-    if (g_EditorFiles != EditorFiles::Unsaved)
-    {
-        return true;
-    }
-    const std::vector<FileSaveError> errors = SaveEditorFiles();
-    if (errors.empty())
-    {
-        g_EditorFiles = EditorFiles::Written;
-        WithdrawEditorFiles();
-        return true;
-    }
-    std::string text = "終了時の保存に失敗しました。\n";
-    for (const FileSaveError& file : errors)
-    {
-        text += "\n" + UnsavedFileText(file, "\n") + "\n";
-    }
-    text += "\n保存せずに終了しますか？\n"
-            "「いいえ」で編集に戻ります。書き込めるようにしてから閉じると、もう一度保存します。";
-    // Return keeps the editor: ending without the files is chosen, never fallen into.
-    const uint32_t question = platform::kMbYesNo | platform::kMbIconWarning | platform::kMbDefButton2;
-    if (ShowMessageBox(owner, text, "終了確認", question) != platform::kIdYes)
-    {
-        return false;
-    }
-    WriteReport("Error : the author ended the editor without them");
-    g_EditorFiles = EditorFiles::NotWritten;
-    WithdrawEditorFiles();
-    return true;
-}
-
 namespace
 {
 
@@ -286,55 +186,6 @@ bool ConfirmEditorQuit(platform::WindowHandle owner)
 bool ConfirmEditorClose(platform::WindowHandle owner)
 {
     return ConfirmEditorQuit(owner) && SaveEditorFilesOnClose(owner);
-}
-
-bool SaveEditorFilesAtEnd()
-{
-    if (g_EditorFiles == EditorFiles::Unsaved)
-    {
-        const std::vector<FileSaveError> errors = SaveEditorFiles();
-        for (const FileSaveError& file : errors)
-        {
-            WriteEditorError(UnsavedFileText(file, " "));
-        }
-        g_EditorFiles = errors.empty() ? EditorFiles::Written : EditorFiles::NotWritten;
-        WithdrawEditorFiles();
-    }
-    return g_EditorFiles == EditorFiles::Written;
-}
-
-void PublishEditorFiles()
-{
-    if (g_EditorFiles != EditorFiles::Unsaved)
-    {
-        return;
-    }
-    PublishedFiles& published = Published();
-    std::lock_guard lock(published.m_Mutex);
-    published.m_Config = EditConfig;
-    published.m_Variables = GValInfo;
-    published.m_bPending = true;
-}
-
-void SaveEditorFilesAtOnce()
-{
-    PublishedFiles& published = Published();
-    std::lock_guard lock(published.m_Mutex);
-    if (!published.m_bPending)
-    {
-        return;
-    }
-    published.m_bPending = false;
-    for (const FileSaveError& file : SaveEditorFiles(published.m_Config, published.m_Variables))
-    {
-        WriteEditorError(UnsavedFileText(file, " "));
-    }
-}
-
-void WriteEditorError(std::string_view text)
-{
-    std::fprintf(stderr, "tarnwick-editor: %s\n", platform::ToUtf8(text).c_str());
-    std::fflush(stderr);
 }
 
 bool EditorShutdown()

@@ -497,18 +497,27 @@ bool WindowSystem::PreTranslated(const WindowMessage& message)
     return false;
 }
 
+void WindowSystem::AfterInput()
+{
+    if (m_AfterInput)
+    {
+        std::function<void()> step = m_AfterInput;
+        step();
+    }
+}
+
 void WindowSystem::Handle(Queued& queued)
 {
     const WindowMessage& message = queued.m_Message;
     if (queued.m_Reply)
     {
         queued.m_Reply->set_value(Dispatch(message.m_hWindow, message.m_nMessage, message.m_wParam, message.m_lParam));
-        return;
     }
-    if (!PreTranslated(message))
+    else if (!PreTranslated(message))
     {
         Dispatch(message.m_hWindow, message.m_nMessage, message.m_wParam, message.m_lParam);
     }
+    AfterInput();
 }
 
 void WindowSystem::DrainPosted()
@@ -525,6 +534,7 @@ void WindowSystem::RunTurns(const std::function<bool()>& stop, const std::functi
     while (!stop())
     {
         PollNativeEvents();
+        AfterInput();
         if (stop())
         {
             break;
@@ -541,6 +551,7 @@ void WindowSystem::RunTurns(const std::function<bool()>& stop, const std::functi
             continue;
         }
         WaitForWork();
+        AfterInput();
     }
 }
 
@@ -587,11 +598,13 @@ void WindowSystem::PumpMessages()
 {
     m_Loops.push_back({});
     PollNativeEvents();
+    AfterInput();
     Queued queued;
     while (TakeOne(queued))
     {
         Handle(queued);
         PollNativeEvents();
+        AfterInput();
     }
     m_Loops.pop_back();
     FreeDestroyed();

@@ -31,7 +31,11 @@
 // RunModalLoop(ended, preTranslate) the loop of a modal dialog; they nest.
 // Each message a loop takes (posted messages, timers, input) goes through the
 // innermost loop's pre-translate step (accelerators, dialog navigation) and,
-// unless that consumes it, to the window. PostQuit ends every loop: a modal
+// unless that consumes it, to the window. After whatever may have handled
+// input (each native poll or wait of a loop, inside which the backend turns
+// native events into calls and native controls act on a click, and each
+// message handled from the queue) the after-input step runs, in every loop.
+// PostQuit ends every loop: a modal
 // loop returns and leaves the quit set, and only the outermost
 // RunMessageLoop consumes it and returns its code. Wake-ups of a sleeping
 // loop are coalesced: one is pending at most, however many posts arrive.
@@ -144,6 +148,9 @@ public:
     // The pre-translate step of PumpMessages and of loops given none.
     using MessageFilter = std::function<bool(WindowHandle, uint32_t, uintptr_t, intptr_t)>;
     void SetMessageFilter(MessageFilter filter) { m_Filter = std::move(filter); }
+    // Runs on the loop thread after whatever may have handled input, in every
+    // loop and in PumpMessages (see the note above); null: nothing.
+    void SetAfterInput(std::function<void()> step) { m_AfterInput = std::move(step); }
 
     // ---- focus and activation ----
     WindowHandle Focus() const { return m_hFocus; }
@@ -245,6 +252,7 @@ private:
 
     bool OnLoopThread() const { return std::this_thread::get_id() == m_LoopThread.load(); }
     bool PreTranslated(const WindowMessage& message);
+    void AfterInput();
     // Polls, dispatches one message, idles or waits, until stop() is true.
     void RunTurns(const std::function<bool()>& stop, const std::function<bool()>& idle);
     bool TakeOne(Queued& out);
@@ -273,6 +281,7 @@ private:
     WindowHandle m_hActive;
     bool m_bAppActive = false;
     MessageFilter m_Filter;
+    std::function<void()> m_AfterInput;
     KeyObserver m_KeyObserver;
     std::bitset<256> m_HeldKeys; // loop thread only
     std::optional<FrameMetrics> m_FixedMetrics;

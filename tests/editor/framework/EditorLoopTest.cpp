@@ -1,10 +1,19 @@
-// The editor's loop on the dummy backend: when its idle step runs, and that
-// the clean-up of a closed sheet loses none of the main window's messages.
+// The editor's loop on the dummy backend: when its idle step runs, that the
+// clean-up of a closed sheet loses none of the main window's messages, and
+// the two files at an end at once and in order under a termination's bounds.
 #include "editor/framework/EditorProgram.h"
 #include "editor/stage/StageEditState.h"
+#include "platform/core/Cp932.h"
+#include "platform/core/Files.h"
+#include "platform/core/TerminationDeadline.h"
 #include "tests/editor/framework/EditorTestSupport.h"
 
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -216,9 +225,9 @@ TEST_F(EditorLoopTest, ANewViewAndATerminationAreNotLostToTheCleanUpOfAClosedShe
 }
 
 // What the loop publishes for an end at once (a termination signal's end
-// while the main thread is held): the two files as they stood once its queue
-// last ran dry, not as the main thread changed them since; files the author's
-// close dealt with are left to it.
+// while the main thread is held): the two files as they stood after the input
+// it last handled, not as the main thread changed them since; files the
+// author's close dealt with are left to it.
 TEST_F(EditorLoopTest, AnEndAtOnceWritesTheFilesAsTheLoopLastPublishedThem)
 {
     AppActive = 1;
@@ -229,7 +238,7 @@ TEST_F(EditorLoopTest, AnEndAtOnceWritesTheFilesAsTheLoopLastPublishedThem)
     // Changed inside a message the main thread is held in.
     GValInfo.At(1).m_str = "held";
 
-    SaveEditorFilesAtOnce();
+    EXPECT_EQ(SaveEditorFilesAtOnce().size(), 0u);
     CheckedVector<StringRecord> written;
     ASSERT_EQ(LoadTableFile(written, "data\\GValInfo.dat", 0), 1);
     ASSERT_EQ(written.Count(), 256);
@@ -240,13 +249,218 @@ TEST_F(EditorLoopTest, AnEndAtOnceWritesTheFilesAsTheLoopLastPublishedThem)
     SaveEditorFilesAtOnce();
     EXPECT_FALSE(std::filesystem::exists("data/GValInfo.dat"));
 
-    // Dealt with by the author's close, they are not published again.
+    // In a new run, dealt with by the author's close, they are not published again.
+    Stop();
+    ASSERT_TRUE(Start());
     ASSERT_TRUE(SaveEditorFilesOnClose(MainWindow.Handle()));
     std::filesystem::remove("data/GValInfo.dat");
-    m_System.PostMessage(MainWindow.Handle(), platform::kWmNull, 0, 0);
-    ASSERT_EQ(RunEditorLoop(m_System), 0);
-    SaveEditorFilesAtOnce();
+    GValInfo.At(1).m_str = "after the close";
+    PublishEditorFiles();
+    EXPECT_EQ(SaveEditorFilesAtOnce().size(), 0u);
     EXPECT_FALSE(std::filesystem::exists("data/GValInfo.dat"));
+}
+
+// The files' bytes in a folder; empty when missing.
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::vector<unsigned char> bytes;
+    return platform::ReadWholeFile(platform::FromUtf8(path.string()), bytes) ? std::string(bytes.begin(), bytes.end())
+                                                                             : std::string();
+}
+
+// The entries of a data folder that are none of the editor's two files (temporary files left behind).
+std::string OthersIn(const std::filesystem::path& data)
+{
+    std::string others;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(data))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name != "EditConfig.dat" && name != "GValInfo.dat" && name != "database")
+        {
+            others += name + " ";
+        }
+    }
+    return others;
+}
+
+// The flushes of the writes started afterwards: each one after the first `fast` waits `milliseconds` (-1: for good).
+std::atomic<int> g_nFlushes{0};
+int g_nFastFlushes = 0;
+int g_nFlushMs = 0;
+int SlowFlush(int fd)
+{
+    if (g_nFlushes++ >= g_nFastFlushes)
+    {
+        if (g_nFlushMs < 0)
+        {
+            for (;;)
+            {
+                ::pause();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_nFlushMs));
+    }
+    return ::fsync(fd);
+}
+
+// The ends of the editor's two files under a termination's bounds, each in a
+// process of its own that the bounds end (death tests), with short bounds
+// where the test wants them cut. The process leaves its files in this test's
+// own folder, where they are read after its end.
+class EditorEndFilesTest : public EditorLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorLoopTest::SetUp();
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        // The process of a death test runs this test again: it keeps the name
+        // of the first one's folder, and moves there when its end begins.
+        setenv("TK_END_FILES_FOLDER", m_Folder.Path().c_str(), 0);
+        m_Shared = std::getenv("TK_END_FILES_FOLDER");
+        // What the files held before.
+        GValInfo.At(1).m_str = "before";
+        EditConfig.m_strGameProgram = "before";
+        platform::CreateFolders("data");
+        ASSERT_TRUE(SaveShutDownData());
+        m_strConfigBefore = FileBytes("data/EditConfig.dat");
+        m_strVariablesBefore = FileBytes("data/GValInfo.dat");
+    }
+    void TearDown() override
+    {
+        platform::SetNewFileCalls(platform::SystemNewFileCalls());
+        if (m_Shared == m_Folder.Path())
+        {
+            unsetenv("TK_END_FILES_FOLDER");
+        }
+        EditorLoopTest::TearDown();
+    }
+
+    // The copies are published as the loop would after input; then the main
+    // thread changes the two again, as the writes in order then find them.
+    void PublishAndChangeAgain()
+    {
+        GValInfo.At(1).m_str = "published";
+        EditConfig.m_strGameProgram = "published";
+        PublishEditorFiles();
+        GValInfo.At(1).m_str = "in order";
+        EditConfig.m_strGameProgram = "in order";
+    }
+    // What a file holds in the shared folder: the test's own name for the variable or the game program.
+    std::string Variable() const
+    {
+        CheckedVector<StringRecord> variables;
+        return LoadTableFile(variables, platform::FromUtf8((m_Shared / "data/GValInfo.dat").string()), 0) == 1
+                   ? variables.At(1).m_str
+                   : "(none)";
+    }
+    std::string GameProgram() const
+    {
+        EditConfigRecord config;
+        return LoadRecordFile(config, platform::FromUtf8((m_Shared / "data/EditConfig.dat").string()), 0) == 1
+                   ? config.m_strGameProgram
+                   : "(none)";
+    }
+    // The process of a death test moves to the shared folder, then the slow flushes are put in place.
+    void EndInSharedFolder(int fastFlushes, int flushMs)
+    {
+        if (::chdir(m_Shared.c_str()) != 0)
+        {
+            std::_Exit(90);
+        }
+        g_nFastFlushes = fastFlushes;
+        g_nFlushMs = flushMs;
+        platform::NewFileCalls calls = platform::SystemNewFileCalls();
+        calls.m_pFlush = SlowFlush;
+        platform::SetNewFileCalls(calls);
+    }
+
+    std::filesystem::path m_Shared;
+    std::string m_strConfigBefore;
+    std::string m_strVariablesBefore;
+};
+
+// A disk whose flushes take a second each holds the writes in order past the
+// bound of the end (0.3 s here): they are waited for, not cut, and the end at
+// once never begins.
+TEST_F(EditorEndFilesTest, TheWritesInOrderOnASlowDiskAreWaitedFor)
+{
+    PublishAndChangeAgain();
+    EXPECT_EXIT(
+        {
+            EndInSharedFolder(0, 1000);
+            platform::ArmTerminationDeadline(std::chrono::milliseconds(300), std::chrono::seconds(20),
+                                             std::chrono::seconds(60));
+            platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline);
+            platform::StartTerminationDeadline();
+            const bool written = SaveEditorFilesAtEnd();
+            std::_Exit(written ? 7 : 8);
+        },
+        testing::ExitedWithCode(7), testing::Not(testing::HasSubstr("at once")));
+    EXPECT_EQ(GameProgram(), "in order");
+    EXPECT_EQ(Variable(), "in order");
+    EXPECT_EQ(OthersIn(m_Shared / "data"), "");
+}
+
+// A write in order that never ends (a disk that no longer answers) is given
+// up at the write bound (1 s here in place of 60): the end at once writes
+// neither the file the writes in order have written (from its older copy)
+// nor the one they are writing (beside them); the second keeps its old bytes
+// and its temporary file goes.
+TEST_F(EditorEndFilesTest, AWriteThatNeverEndsIsGivenUpAndTheEndAtOnceWritesNoFileClaimed)
+{
+    PublishAndChangeAgain();
+    EXPECT_EXIT(
+        {
+            EndInSharedFolder(1, -1);
+            platform::ArmTerminationDeadline(std::chrono::milliseconds(300), std::chrono::seconds(20),
+                                             std::chrono::seconds(1));
+            platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline);
+            platform::StartTerminationDeadline();
+            SaveEditorFilesAtEnd();
+            std::_Exit(7);
+        },
+        testing::ExitedWithCode(1),
+        testing::AllOf(
+            testing::HasSubstr(
+                ": a write of its end did not finish within 1 seconds of the termination signal; given up\n"),
+            testing::HasSubstr("tarnwick-editor: the editor did not end within 0.3 seconds of the termination "
+                               "signal and ended at once\n")));
+    EXPECT_EQ(GameProgram(), "in order");
+    EXPECT_EQ(FileBytes(m_Shared / "data/GValInfo.dat"), m_strVariablesBefore);
+    EXPECT_EQ(OthersIn(m_Shared / "data"), "");
+}
+
+// The end at once writes the files before anything that may wait (the report
+// log, held here: a pipe nobody reads in its place), and its own line before
+// that; held in the log, it is ended at its bound with a line that says so.
+TEST_F(EditorEndFilesTest, AnEndAtOnceHeldInTheLogHasWrittenTheFilesAndIsEndedWithALine)
+{
+    PublishAndChangeAgain();
+    EXPECT_EXIT(
+        {
+            EndInSharedFolder(0, 0);
+            OpenReportLog("Report_Editor.txt");
+            std::filesystem::remove("Report_Editor.txt");
+            if (::mkfifo("Report_Editor.txt", 0600) != 0)
+            {
+                std::_Exit(91);
+            }
+            platform::ArmTerminationDeadline(std::chrono::milliseconds(300), std::chrono::seconds(3));
+            platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline);
+            platform::StartTerminationDeadline();
+            for (;;)
+            {
+                ::pause();
+            }
+        },
+        testing::ExitedWithCode(1),
+        testing::AllOf(testing::HasSubstr("tarnwick-editor: the editor did not end within 0.3 seconds of the "
+                                          "termination signal and ended at once\n"),
+                       testing::HasSubstr(": its end at once did not finish within 3 seconds; ended\n")));
+    EXPECT_EQ(GameProgram(), "published");
+    EXPECT_EQ(Variable(), "published");
+    EXPECT_EQ(OthersIn(m_Shared / "data"), "");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 namespace
 {
@@ -302,7 +303,6 @@ private:
     std::optional<std::string> m_Before;
 };
 
-
 // A project folder the editor cannot write its report log into: it names the
 // log and the system's reason in a box (here on the standard error stream) and
 // on the standard error stream, writes nothing, and ends with 1.
@@ -545,6 +545,140 @@ TEST_F(EditorProgramTest, ADisplayQtCannotStartIsRefusedWithQtsReasonBeforeAnyth
             written += entry.path().filename() == "bmp" ? "" : entry.path().filename().string() + " ";
         }
         EXPECT_EQ(written, "") << row.m_pszCase;
+    }
+}
+
+// Whether the sanitizers' runtime is in this build: it would have to come
+// first in a program's preloads, so a slow disk cannot be preloaded beside it.
+constexpr bool kSanitized =
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
+// The entries of the data folder that are none of the editor's two files (temporary files left behind).
+std::string OthersInData()
+{
+    std::string others;
+    for (const fs::directory_entry& entry : fs::directory_iterator("data"))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name != "EditConfig.dat" && name != "GValInfo.dat" && name != "database")
+        {
+            others += name + " ";
+        }
+    }
+    return others;
+}
+
+// A disk whose every flush in the data folder takes 1.5 s (a slow stick, a
+// network folder): a signal's end writes both files in its own order, however
+// far past the bound of its end that takes it, and ends with 0, no temporary
+// file left beside them.
+TEST_F(EditorProgramTest, ASignalsEndOnASlowDiskWritesBothFilesWithoutBeingCut)
+{
+    if (kSanitized)
+    {
+        GTEST_SKIP() << "a slow disk cannot be preloaded beside the sanitizers";
+    }
+    CopyEditorBitmaps(m_Folder.Path());
+    for (int signal : {SIGTERM, SIGHUP})
+    {
+        SCOPED_TRACE(signal);
+        fs::remove_all("data");
+        EnvironmentScope preload("LD_PRELOAD", TK_SLOW_FSYNC);
+        EnvironmentScope slow("TARNWICK_SLOW_FSYNC_MS", "1500");
+        EnvironmentScope where("TARNWICK_SLOW_FSYNC_PATH", "/data");
+        std::unique_ptr<HelperProcess> editor = StartEditor();
+        editor->Signal(signal);
+        const std::string output = editor->ReadAll();
+        EXPECT_EQ(editor->Wait(), 0) << output;
+        // Each file's flush and its folder's: 6 s of writing.
+        size_t flushes = 0;
+        for (size_t at = output.find("slow_fsync: flush"); at != std::string::npos;
+             at = output.find("slow_fsync: flush", at + 1))
+        {
+            ++flushes;
+        }
+        EXPECT_EQ(flushes, 4u) << output;
+        EXPECT_EQ(output.find("at once"), std::string::npos) << output;
+        EXPECT_EQ(HexBytes(m_Folder.ReadFile("data/GValInfo.dat")), HexBytes(EmptyVariableNamesFile()));
+        EXPECT_TRUE(fs::is_regular_file("data/EditConfig.dat"));
+        EXPECT_EQ(OthersInData(), "");
+    }
+}
+
+// Started on an X server that does not answer (stopped), the editor is held
+// in Qt's connection to it: a signal still ends it within the bound, with 1,
+// having written nothing, and leaves the single-instance lock free.
+TEST_F(EditorProgramTest, ASignalWhileQtConnectsToADisplayThatDoesNotAnswerEndsTheEditorWithOne)
+{
+    PrivateXServer display;
+    if (!display.IsUp())
+    {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    CopyEditorBitmaps(m_Folder.Path());
+    {
+        EnvironmentScope platform("QT_QPA_PLATFORM", "xcb");
+        display.Freeze();
+        HelperProcess editor(TK_EDITOR_PROGRAM, {}, true);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatience);
+        while (!CatchesTermination(editor.Id()) && editor.IsRunning() && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        // Well into the connection.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(editor.IsRunning());
+        editor.Signal(SIGTERM);
+        ASSERT_TRUE(editor.WaitFor(kPatience)) << "still held";
+        const std::string output = editor.ReadAll();
+        EXPECT_EQ(editor.Wait(), 1) << "-1: ended by a signal\n" << output;
+        EXPECT_NE(
+            output.find("tarnwick-editor: did not end within 5 seconds of the termination signal; ended at once\n"),
+            std::string::npos)
+            << output;
+        std::string written;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_Folder.Path()))
+        {
+            written += entry.path().filename() == "bmp" ? "" : entry.path().filename().string() + " ";
+        }
+        EXPECT_EQ(written, "");
+    }
+    // The lock is free: the next editor (on a display that answers) runs and ends as ever.
+    std::unique_ptr<HelperProcess> next = StartEditor();
+    next->Signal(SIGTERM);
+    ASSERT_TRUE(next->WaitFor(kPatience));
+    EXPECT_EQ(next->Wait(), 0);
+}
+
+// A second signal shortly after the first (a double Ctrl+C, a logout's SIGHUP
+// after its SIGINT) changes nothing: the editor ends in its own order with its
+// status, not by the second signal.
+TEST_F(EditorProgramTest, ASecondSignalWhileTheEditorEndsChangesNothing)
+{
+    CopyEditorBitmaps(m_Folder.Path());
+    for (int round = 0; round < 5; ++round)
+    {
+        SCOPED_TRACE(round);
+        fs::remove_all("data");
+        std::unique_ptr<HelperProcess> editor = StartEditor();
+        editor->Signal(SIGINT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        editor->Signal(SIGHUP);
+        ASSERT_TRUE(editor->WaitFor(kPatience));
+        const std::string output = editor->ReadAll();
+        EXPECT_EQ(editor->Wait(), 0) << "-1: ended by the second signal\n" << output;
+        EXPECT_EQ(HexBytes(m_Folder.ReadFile("data/GValInfo.dat")), HexBytes(EmptyVariableNamesFile()));
+        EXPECT_TRUE(fs::is_regular_file("data/EditConfig.dat"));
     }
 }
 

@@ -16,7 +16,9 @@
 #include "common/services/Log.h"
 #include "common/window/MouseButtons.h"
 #include "editor/framework/EditorMainWindow.h"
+#include "editor/framework/EditorProgram.h"
 #include "editor/framework/EditorStartup.h"
+#include "editor/framework/InputDialogs.h"
 #include "editor/framework/ModalRuns.h"
 #include "editor/resources/StageEditorIds.h"
 #include "editor/stage/EnemyPalette.h"
@@ -24,6 +26,7 @@
 #include "editor/event/EventDialog.h"
 #include "editor/stage/MapChipPalette.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "platform/qt/QtButtons.h"
 #include "platform/qt/QtText.h"
 #include "tests/qt/editor/QtWholeEditorFixture.h"
 
@@ -39,6 +42,7 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -92,6 +96,21 @@ protected:
         auto* button = ControlWidget<QPushButton>(dialog, id);
         ASSERT_NE(button, nullptr) << id;
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // The editor started with one event in the palette, the event palette
+    // opened from the stage editor in front; false when it did not open.
+    bool StartWithTheEventPalette()
+    {
+        if (!Start())
+        {
+            return false;
+        }
+        Stage.m_PaletteEvent.assign(1, Event());
+        m_System.SetActiveWindow(Window()->Handle());
+        platform::SendWindowMessage(Window()->Handle(), platform::kWmCommand, platform::MakeWParam(kCmdBarEvents, 0),
+                                    0);
+        Pump();
+        return Window()->EventPalette() != nullptr;
     }
     // The toolkit's own events (the activations of the windows it showed), then the editor's messages.
     void Settle()
@@ -575,12 +594,7 @@ TEST_F(QtStageEditorTest, AnEventTemplateMadeInThePaletteIsPlacedByThePenAndItsM
 // pointer crossed last.
 TEST_F(QtStageEditorTest, AClickOnTheBarsOfTheStageEditorPlacesNoEvent)
 {
-    ASSERT_TRUE(Start());
-    Stage.m_PaletteEvent.assign(1, Event());
-    m_System.SetActiveWindow(Window()->Handle());
-    platform::SendWindowMessage(Window()->Handle(), platform::kWmCommand, platform::MakeWParam(kCmdBarEvents, 0), 0);
-    Pump();
-    ASSERT_NE(Window()->EventPalette(), nullptr);
+    ASSERT_TRUE(StartWithTheEventPalette());
     ASSERT_EQ(StageEdit.m_nPltNum, 0);
     EditConfig.m_bEditBeforePlacing = 0;
     EditConfig.m_bEditPlacedEvent = 0;
@@ -626,6 +640,109 @@ TEST_F(QtStageEditorTest, TheChipPaletteCannotBeSizedTallerThanItsRowsOfChips)
     LandTable.resize(20);
     palette->UpdateScrollRange();
     EXPECT_EQ(tallest(), 3 * kMapCellSize);
+}
+
+// What the author changes with the mouse on a control of a palette, and what
+// is changed inside modal dialogs (a variable named from the event dialog, in
+// its input dialog), is in the copies an end at once writes as soon as it is
+// handled: here the end at once comes while the event dialog is still open,
+// as when the display stops answering then.
+TEST_F(QtStageEditorTest, ATickOnAPaletteAndAVariableNamedInsideTheEventDialogAreInTheFilesOfAnEndAtOnce)
+{
+    ASSERT_TRUE(StartWithTheEventPalette());
+    auto* palette = static_cast<EventPalette*>(Window()->EventPalette());
+    auto* tick = dynamic_cast<platform::QtCheckButton*>(ControlWidget<QWidget>(*palette, kIdEditPlacedEvent));
+    ASSERT_NE(tick, nullptr);
+    const int32_t ticked = EditConfig.m_bEditPlacedEvent ? 0 : 1;
+    ControlWidget<QListWidget>(*palette, kIdTemplateList)->setCurrentRow(0);
+
+    // The author's steps, each once the loop (or the dialog's own) runs; a
+    // step that opens a dialog has the next one come inside that dialog's loop.
+    std::string failure;
+    std::vector<FileSaveError> unsaved = {{"(no end at once)", ""}};
+    bool inDialog = false;
+    std::function<void()> nameAVariable;
+    std::function<void()> endAtOnce;
+    auto openTheEventDialog = [&]
+    {
+        QTimer::singleShot(100, nameAVariable);
+        QTest::mouseClick(ControlWidget<QPushButton>(*palette, kIdTemplateInsert), Qt::LeftButton);
+        // The event dialog has ended.
+        m_System.PostQuit(0);
+    };
+    nameAVariable = [&]
+    {
+        EventDialog* dialog = EventDialog::Running();
+        if (!dialog)
+        {
+            failure = "no event dialog";
+            m_System.PostQuit(1);
+            return;
+        }
+        inDialog = true;
+        auto* variables = ControlWidget<QComboBox>(*dialog, kIdPageVariable);
+        QTest::keyClick(variables, Qt::Key_Down); // variable 1
+        QTimer::singleShot(100,
+                           [&]
+                           {
+                               TextInputDialog* input = TextInputDialog::Running();
+                               if (!input)
+                               {
+                                   failure = "no input dialog";
+                                   m_System.PostQuit(1);
+                                   return;
+                               }
+                               auto* name = ControlWidget<QLineEdit>(*input, kIdInputEdit);
+                               name->selectAll();
+                               QTest::keyClicks(name, "Gold");
+                               QTimer::singleShot(100, endAtOnce);
+                               QTest::mouseClick(ControlWidget<QPushButton>(*input, kIdDialogOk), Qt::LeftButton);
+                           });
+        QTest::mouseClick(ControlWidget<QPushButton>(*dialog, kIdPageRenameVariable), Qt::LeftButton);
+    };
+    endAtOnce = [&]
+    {
+        // The main thread is in the event dialog's loop from here on.
+        EventDialog* dialog = EventDialog::Running();
+        if (!dialog || TextInputDialog::Running())
+        {
+            failure = "not back in the event dialog alone";
+            m_System.PostQuit(1);
+            return;
+        }
+        unsaved = SaveEditorFilesAtOnce();
+        QTest::mouseClick(ControlWidget<QPushButton>(*dialog, kIdDialogCancel), Qt::LeftButton);
+    };
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           QTest::mouseClick(tick->Button(), Qt::LeftButton);
+                           QTimer::singleShot(100, openTheEventDialog);
+                       });
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout,
+                     [&]
+                     {
+                         failure = "did not come to its end";
+                         m_System.PostQuit(1);
+                     });
+    rescue.start(30000);
+    RunEditorLoop(m_System);
+    rescue.stop();
+    ASSERT_EQ(failure, "");
+    EXPECT_TRUE(inDialog);
+    EXPECT_EQ(EditConfig.m_bEditPlacedEvent, ticked);
+    EXPECT_EQ(GValInfo.At(1).m_str, "Gold");
+    EXPECT_EQ(unsaved.size(), 0u) << unsaved[0].m_strPath;
+
+    EditConfigRecord config;
+    ASSERT_EQ(LoadRecordFile(config, "data\\EditConfig.dat", 0), 1);
+    EXPECT_EQ(config.m_bEditPlacedEvent, ticked);
+    CheckedVector<StringRecord> variables;
+    ASSERT_EQ(LoadTableFile(variables, "data\\GValInfo.dat", 0), 1);
+    ASSERT_GT(variables.Count(), 1);
+    EXPECT_EQ(variables.At(1).m_str, "Gold");
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+#pragma once
+
+// The editor's two files of its end, "data\EditConfig.dat" and
+// "data\GValInfo.dat" (written into the data folder, made when the project has
+// none). They are written once per run: when the author's close is confirmed,
+// while every window is still up (SaveEditorFilesOnClose), or else at the end
+// (SaveEditorFilesAtEnd): the writes in order, on the main thread.
+//
+// An end at once (platform/core/TerminationDeadline.h), on another thread
+// while the main thread is held, writes them from copies instead
+// (SaveEditorFilesAtOnce). The main thread refreshes the copies after any input
+// it handles, modal loops included (RunEditorLoop has the window system run
+// PublishEditorFiles after each native poll or wait and each message), and
+// only when the files' bytes differ from the copies; from the project's load
+// on, until the files are dealt with (written, or given up by the author).
+//
+// One writer for each file: the writes in order claim both files, under the
+// lock of the copies, before they write either, and hold the claims until the
+// files are dealt with or the author goes on editing (a close that could not
+// write them, answered No). The end at once writes only the files nothing has
+// claimed (and claims them), so it never writes a file beside the writes in
+// order nor over one they have written. The writes in order hold the end at
+// once back while they are under way (platform::TerminationWrite): a slow disk
+// is waited for. One that has not ended 60 seconds after the signal is given
+// up: the end at once removes its temporary file where the system lets it, and
+// the write renames nothing over its file any more, which so stays as it was.
+
+#include "common/project/ProjectFiles.h"
+#include "platform/window/WindowHandle.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A new run: nothing written yet, nothing published, nothing claimed.
+void StartEditorFiles();
+
+// The main thread (see above): the copies as the files would be written now,
+// when they differ. Nothing once the files were dealt with.
+void PublishEditorFiles();
+// The files are the main thread's to deal with no more: an end at once writes nothing.
+void WithdrawEditorFiles();
+
+// The author's close, once confirmed: the two files are written now. When one
+// cannot be, a box names each with its reason and asks whether to end without
+// them (each such file is named in the report log too, whoever writes it).
+// True: the editor may end (written, or given up by the author); false (No):
+// it goes on with everything as it was, and the next close tries again.
+bool SaveEditorFilesOnClose(platform::WindowHandle owner);
+// The end without anyone to ask (a termination signal, a failure, a lost
+// display): the two files, unless the author's close has dealt with them; each
+// one not written is named with its reason on the standard error stream. They
+// touch no window, so they can be written when the window system is gone. True
+// when they were written (now or at the close).
+bool SaveEditorFilesAtEnd();
+
+// The end at once (any thread): the files nothing has claimed, from the copies
+// as last published, unless they were dealt with meanwhile; each is written
+// once. Those that were to be written and were not, with their reasons (also
+// in the report log: after the writes, as the log may wait for a held thread).
+std::vector<FileSaveError> SaveEditorFilesAtOnce();
+
+// "data\GValInfo.dat を保存できませんでした！", the separator and the reason.
+std::string UnsavedFileText(const FileSaveError& file, const char* separator);
+
+// One line of the editor's own on the standard error stream: the program's
+// name and the text (CP932, written as UTF-8). Straight to the descriptor,
+// as an end at once writes it while a held thread may have the stream's lock.
+void WriteEditorError(std::string_view text);
