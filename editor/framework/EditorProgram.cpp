@@ -113,16 +113,13 @@ void EndEditorOnTerminationDeadline()
 {
     // The files first: the report log may wait for a thread that is held.
     const std::vector<FileSaveError> unsaved = SaveEditorFilesAtOnce();
-    char reason[160];
-    std::snprintf(reason, sizeof(reason),
-                  "the editor did not end within %g seconds of the termination signal and ended at once",
-                  platform::TerminationEndSeconds());
+    const std::string reason = "the editor " + platform::TerminationEndAtOnceWhy() + " and ended at once";
     WriteEditorError(reason);
     for (const FileSaveError& file : unsaved)
     {
         WriteEditorError(UnsavedFileText(file, " "));
     }
-    WriteReport("Error : %s", reason);
+    WriteReport("Error : %s", reason.c_str());
     for (const FileSaveError& file : unsaved)
     {
         WriteReport("Error : %s", UnsavedFileText(file, " ").c_str());

@@ -28,8 +28,9 @@ struct Deadline
     std::condition_variable m_Changed;
     bool m_bArmed = false;
     bool m_bStarted = false;
-    bool m_bEnding = false;    // the bound has passed: the end at once is under way
-    bool m_bWorkEnded = false; // the end at once has returned
+    bool m_bEnding = false;       // the bound has passed: the end at once is under way
+    bool m_bWorkEnded = false;    // the end at once has returned
+    bool m_bWriteGivenUp = false; // a write held it back to the write bound
     std::chrono::milliseconds m_EndBound{0};
     std::chrono::milliseconds m_EmergencyBound{0};
     std::chrono::milliseconds m_WriteBound{0};
@@ -87,6 +88,7 @@ void WaitUntilHeld(Deadline& deadline, std::unique_lock<std::mutex>& lock)
         {
             if (deadline.m_nWrites > 0)
             {
+                deadline.m_bWriteGivenUp = true;
                 WriteLine("%s: a write of its end did not finish within %g seconds of the termination signal; "
                           "given up\n",
                           Seconds(deadline.m_WriteBound));
@@ -217,6 +219,24 @@ double TerminationEndSeconds()
     Deadline& deadline = State();
     std::lock_guard lock(deadline.m_Mutex);
     return Seconds(deadline.m_bArmed ? deadline.m_EndBound : kTerminationEndBound);
+}
+
+std::string TerminationEndAtOnceWhy()
+{
+    Deadline& deadline = State();
+    std::lock_guard lock(deadline.m_Mutex);
+    char why[128];
+    if (deadline.m_bWriteGivenUp)
+    {
+        std::snprintf(why, sizeof(why), "did not finish a write of its end within %g seconds of the termination signal",
+                      Seconds(deadline.m_WriteBound));
+    }
+    else
+    {
+        std::snprintf(why, sizeof(why), "did not end within %g seconds of the termination signal",
+                      Seconds(deadline.m_bArmed ? deadline.m_EndBound : kTerminationEndBound));
+    }
+    return why;
 }
 
 bool TerminationEndAtOnceBegun()

@@ -36,6 +36,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 namespace platform
 {
@@ -61,6 +62,11 @@ void ArmTerminationDeadline(std::chrono::milliseconds endBound = kTerminationEnd
 void StartTerminationDeadline();
 // The bound of the program's own end in seconds, for the line that tells of an end at once.
 double TerminationEndSeconds();
+// Why the end at once runs, for the program's line ("the editor " and this):
+// "did not end within 5 seconds of the termination signal", or, when a write
+// of its end held it back to the write bound, "did not finish a write of its
+// end within 60 seconds of the termination signal".
+std::string TerminationEndAtOnceWhy();
 // The end at once has begun (the work of the emergency runs or is about to):
 // a write that starts now can no longer count on its end.
 bool TerminationEndAtOnceBegun();

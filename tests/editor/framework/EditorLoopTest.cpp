@@ -424,8 +424,8 @@ TEST_F(EditorEndFilesTest, AWriteThatNeverEndsIsGivenUpAndTheEndAtOnceWritesNoFi
         testing::AllOf(
             testing::HasSubstr(
                 ": a write of its end did not finish within 1 seconds of the termination signal; given up\n"),
-            testing::HasSubstr("tarnwick-editor: the editor did not end within 0.3 seconds of the termination "
-                               "signal and ended at once\n")));
+            testing::HasSubstr("tarnwick-editor: the editor did not finish a write of its end within 1 seconds of "
+                               "the termination signal and ended at once\n")));
     EXPECT_EQ(GameProgram(), "in order");
     EXPECT_EQ(FileBytes(m_Shared / "data/GValInfo.dat"), m_strVariablesBefore);
     EXPECT_EQ(OthersIn(m_Shared / "data"), "");

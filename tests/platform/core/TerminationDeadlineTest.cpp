@@ -117,8 +117,10 @@ TEST(TerminationDeadlineTest, AWriteOfTheOrderedEndHoldsTheEndAtOnceBackUpToItsO
         {"a write longer than the bound", 2s, kGenerous, 3000, false, 7, Not(HasSubstr("at once"))},
         {"a write that never ends", kShort, 1s, -1, false, 1,
          AllOf(HasSubstr(": a write of its end did not finish within 1 seconds of the termination signal; given up\n"),
-               HasSubstr("work at once\n"))},
-        {"held after its write", kShort, kGenerous, 500, true, 1, HasSubstr("work at once\n")},
+               HasSubstr("work at once: did not finish a write of its end within 1 seconds of the termination "
+                         "signal\n"))},
+        {"held after its write", kShort, kGenerous, 500, true, 1,
+         HasSubstr("work at once: did not end within 0.3 seconds of the termination signal\n")},
     };
     for (const Case& c : cases)
     {
@@ -126,7 +128,8 @@ TEST(TerminationDeadlineTest, AWriteOfTheOrderedEndHoldsTheEndAtOnceBackUpToItsO
         EXPECT_EXIT(
             {
                 platform::ArmTerminationDeadline(c.m_End, kGenerous, c.m_Write);
-                platform::TerminationEmergency emergency([] { std::fprintf(stderr, "work at once\n"); });
+                platform::TerminationEmergency emergency(
+                    [] { std::fprintf(stderr, "work at once: %s\n", platform::TerminationEndAtOnceWhy().c_str()); });
                 platform::StartTerminationDeadline();
                 {
                     platform::TerminationWrite write;
