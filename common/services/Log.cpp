@@ -12,7 +12,7 @@ namespace
 
 struct LogState
 {
-    std::mutex lock;
+    std::timed_mutex lock;
     std::string reportPath;
     std::string errorPath;
     bool errorEnabled = false;
@@ -84,6 +84,19 @@ int WriteReport(const char* format, ...)
     LogState& s = State();
     std::lock_guard lock(s.lock);
     return AppendReport(s, line) ? 1 : 0;
+}
+
+int WriteReportWithin(std::chrono::milliseconds bound, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string line = platform::VFormat(format, args);
+    va_end(args);
+    line += '\n';
+
+    LogState& s = State();
+    std::unique_lock lock(s.lock, bound);
+    return lock.owns_lock() && AppendReport(s, line) ? 1 : 0;
 }
 
 int WriteReportAndErrorLog(const char* format, ...)
