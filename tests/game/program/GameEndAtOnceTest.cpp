@@ -239,6 +239,57 @@ TEST_F(GameEndAtOnceTest, ASignalEndsTheGameWhileASaveDoesNotLandWithinTheWrites
     }
 }
 
+// A thread held inside a write to the standard error stream keeps the
+// stream's lock: the end at once still says why, in both places, tells the
+// editor, and ends within its own bound.
+TEST_F(GameEndAtOnceTest, TheEndAtOnceSaysWhyAndTellsTheEditorWhileAHeldThreadKeepsTheErrorStream)
+{
+    DefaultTerminationSignals defaults;
+    platform::TestPlayListener editor;
+    ASSERT_TRUE(editor.Open(platform::EditorEndpoint()));
+    OpenReportLog("Report.txt");
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child writes into this test's folder
+    EXPECT_EXIT(
+        {
+            CloseSignals signals;
+            platform::ArmTerminationDeadline(1s, 30s);
+            platform::TerminationEmergency endAtOnce(EndGameOnTerminationDeadline);
+            BeginTestPlayReports(true);
+            std::atomic<bool> held{false};
+            std::thread(
+                [&held]
+                {
+                    flockfile(stderr);
+                    held = true;
+                    for (;;)
+                    {
+                        std::this_thread::sleep_for(1h);
+                    }
+                })
+                .detach();
+            while (!held)
+            {
+                std::this_thread::sleep_for(1ms);
+            }
+            ::kill(::getpid(), SIGTERM);
+            // The main thread held as in a call to a display that no longer answers.
+            for (;;)
+            {
+                std::this_thread::sleep_for(1h);
+            }
+        },
+        testing::ExitedWithCode(1),
+        testing::AllOf(testing::HasSubstr("tarnwick-game: the game did not end within 1 seconds of the termination "
+                                          "signal and ended at once\n"),
+                       testing::Not(testing::HasSubstr("did not finish"))));
+    EXPECT_NE(ReportText().find("Error : the game did not end within 1 seconds of the termination signal"),
+              std::string::npos)
+        << ReportText();
+    platform::TestPlayReport heard;
+    ASSERT_TRUE(editor.WaitReceive(heard, 2000));
+    EXPECT_EQ(heard.m_nKind, platform::kTestPlayEnd);
+}
+
 // The disk answers just after the end at once gave the save up: the report
 // says what was on the disk when it was given up, and a save given up before
 // its rename does not replace the slot the report says was not saved.
