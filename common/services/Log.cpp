@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <mutex>
+#include <optional>
 
 namespace
 {
@@ -59,6 +60,26 @@ double Megabytes(double bytes)
     return bytes * 9.5367431640625e-07;
 }
 
+// Appends one formatted line to the report log; without a bound, the logs'
+// lock is waited for however long it is kept.
+int AppendReportLine(std::optional<std::chrono::milliseconds> bound, const char* format, va_list args)
+{
+    std::string line = platform::VFormat(format, args);
+    line += '\n';
+
+    LogState& s = State();
+    std::unique_lock lock(s.lock, std::defer_lock);
+    if (!bound)
+    {
+        lock.lock();
+    }
+    else if (!lock.try_lock_for(*bound))
+    {
+        return 0;
+    }
+    return AppendReport(s, line) ? 1 : 0;
+}
+
 } // namespace
 
 int OpenReportLog(std::string_view path)
@@ -77,26 +98,18 @@ int WriteReport(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string line = platform::VFormat(format, args);
+    const int written = AppendReportLine(std::nullopt, format, args);
     va_end(args);
-    line += '\n';
-
-    LogState& s = State();
-    std::lock_guard lock(s.lock);
-    return AppendReport(s, line) ? 1 : 0;
+    return written;
 }
 
 int WriteReportWithin(std::chrono::milliseconds bound, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string line = platform::VFormat(format, args);
+    const int written = AppendReportLine(bound, format, args);
     va_end(args);
-    line += '\n';
-
-    LogState& s = State();
-    std::unique_lock lock(s.lock, bound);
-    return lock.owns_lock() && AppendReport(s, line) ? 1 : 0;
+    return written;
 }
 
 int WriteReportAndErrorLog(const char* format, ...)
