@@ -6,13 +6,14 @@
 
 #include <cstdarg>
 #include <mutex>
+#include <optional>
 
 namespace
 {
 
 struct LogState
 {
-    std::mutex lock;
+    std::timed_mutex lock;
     std::string reportPath;
     std::string errorPath;
     bool errorEnabled = false;
@@ -59,6 +60,26 @@ double Megabytes(double bytes)
     return bytes * 9.5367431640625e-07;
 }
 
+// Appends one formatted line to the report log; without a bound, the logs'
+// lock is waited for however long it is kept.
+int AppendReportLine(std::optional<std::chrono::milliseconds> bound, const char* format, va_list args)
+{
+    std::string line = platform::VFormat(format, args);
+    line += '\n';
+
+    LogState& s = State();
+    std::unique_lock lock(s.lock, std::defer_lock);
+    if (!bound)
+    {
+        lock.lock();
+    }
+    else if (!lock.try_lock_for(*bound))
+    {
+        return 0;
+    }
+    return AppendReport(s, line) ? 1 : 0;
+}
+
 } // namespace
 
 int OpenReportLog(std::string_view path)
@@ -77,13 +98,18 @@ int WriteReport(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string line = platform::VFormat(format, args);
+    const int written = AppendReportLine(std::nullopt, format, args);
     va_end(args);
-    line += '\n';
+    return written;
+}
 
-    LogState& s = State();
-    std::lock_guard lock(s.lock);
-    return AppendReport(s, line) ? 1 : 0;
+int WriteReportWithin(std::chrono::milliseconds bound, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int written = AppendReportLine(bound, format, args);
+    va_end(args);
+    return written;
 }
 
 int WriteReportAndErrorLog(const char* format, ...)

@@ -12,6 +12,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/SystemInfo.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,12 @@ int OpenReportLog(std::string_view path);
 // Appends one formatted line to the report log (which must exist). 1, or 0 when
 // it cannot be opened.
 int WriteReport(const char* format, ...) TK_PRINTF(1, 2);
+
+// As WriteReport, for a program's end at once while its other threads may be
+// held anywhere (one in a write to a log on a disk that does not answer):
+// when another thread keeps the logs for longer than the bound, the line is
+// not written and 0 is answered.
+int WriteReportWithin(std::chrono::milliseconds bound, const char* format, ...) TK_PRINTF(2, 3);
 
 // Formats one line, whole however long, appends it to the report log and
 // passes it to WriteErrorLog. 0, writing to neither log, when the report log

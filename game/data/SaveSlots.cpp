@@ -260,7 +260,7 @@ bool SaveToSlot(int slot, std::string* error)
     {
         return RefuseSave(name, "no such slot", error);
     }
-    // The game's end at once waits for it, instead of leaving it cut under way.
+    // The game's ends wait for it, instead of leaving it cut under way.
     SaveUnderWay underWay(name);
     if (!platform::CreateFolders(kSaveFolder))
     {
@@ -285,7 +285,6 @@ bool SaveToSlot(int slot, std::string* error)
     {
         return RefuseSave(name, reason, error);
     }
-    underWay.Landed();
     SaveSlots.At(slot).CopySummary(Progress);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "game/engine/GameSession.h"
 
+#include "common/project/GameProgram.h"
 #include "common/services/Log.h"
 #include "common/services/MessageBoxes.h"
 #include "game/engine/GameDialogs.h"
@@ -12,18 +13,25 @@
 #include "platform/core/TerminationDeadline.h"
 #include "platform/core/TestPlayLink.h"
 
-#include <cstdio>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 namespace
 {
 // How long the game threads are waited for when the game ends at once.
 constexpr uint32_t kEndAtOnceWaitMs = 5000;
+// How long the end at once after a termination signal waits for the report log's lock.
+constexpr std::chrono::milliseconds kEndAtOnceLogWait{500};
 } // namespace
 
 void EndGameAtOnce(int status)
 {
     WriteErrorLog("EndGameAtOnce");
+    // A save under way now tells what became of it, ended within the wait below or after it.
+    BeginGameEnd(true);
     GameBoxes.BeginShutdown();
     // Both are asked first: the game thread's frame may wait for the event thread.
     thEvent.RequestQuit();
@@ -61,15 +69,23 @@ void EndGameAtOnce(int status)
 
 void EndGameOnTerminationDeadline()
 {
-    // First of all: no save may land once the game is told it ended without it.
-    AbandonSaveUnderWay();
-    char reason[160];
-    std::snprintf(reason, sizeof(reason),
-                  "the game did not end within %g seconds of the termination signal and ended at once",
-                  platform::TerminationEndSeconds());
-    WriteReport("Error : %s", reason);
-    std::fprintf(stderr, "tarnwick-game: %s\n", reason);
+    const std::string reason = "the game " + platform::TerminationEndAtOnceWhy() + " and ended at once";
+    // What nothing held can keep back comes first: the line straight to the
+    // descriptor (a held thread may have the stream's lock), the report log's
+    // line (its lock waited for a while only), the editor's end report.
+    char line[224];
+    const int length = std::snprintf(line, sizeof(line), "%s: %s\n", kGameProgramName, reason.c_str());
+    if (length > 0)
+    {
+        [[maybe_unused]] const ssize_t written =
+            ::write(STDERR_FILENO, line, std::min(static_cast<size_t>(length), sizeof(line) - 1));
+    }
+    WriteReportWithin(kEndAtOnceLogWait, "Error : %s", reason.c_str());
     SendDataToEditor_End(1);
+    // Then the save under way, whose lock its thread keeps through its rename:
+    // given up, so that none lands once the game is told it ended without it
+    // (none can anyway once the end at once has begun).
+    AbandonSaveUnderWay();
     // A script's verdicts so far, unless the held thread is writing them.
     if (ftrylockfile(stdout) == 0)
     {

@@ -19,22 +19,25 @@ inline constexpr std::string_view kGameInstanceName = "ゲーム";
 // threads fail, both game threads are asked to end and waited for a while (a
 // frame under way completes; a thread that waits on the calling one is left
 // to the end), a save under way is waited for to its end however long it
-// takes (SaveUnderWay.h; a termination signal's deadline still ends the game
-// at once meanwhile: EndGameOnTerminationDeadline), the editor of a test play
-// gets the end report, and
-// the program ends with the status, its output flushed, without destroying
-// the static objects under a thread that may still run. It touches no window.
+// takes and tells the report log what became of it (SaveUnderWay.h; a
+// termination signal's deadline still ends the game at once meanwhile, once
+// the writes' own bound has passed: EndGameOnTerminationDeadline), the editor
+// of a test play gets the end report, and the program ends with the status,
+// its output flushed, without destroying the static objects under a thread
+// that may still run. It touches no window.
 [[noreturn]] void EndGameAtOnce(int status);
 
 // The work of the end at once after a termination signal that the game did
 // not end on in its own order in time (platform/core/TerminationDeadline.h),
 // on a thread of its own while the game's threads may be held anywhere (the
 // main one in the window system's call to a display that no longer answers, a
-// game thread in a save's write to a disk that does not answer): the reason
-// goes to the report log and to the standard error stream, a save under way is
-// given up (AbandonSaveUnderWay, SaveUnderWay.h), and the editor of a test
-// play gets the end report. It waits for no thread and touches no window; the
-// process then ends with status 1.
+// game thread in a save's write to a disk that has not answered for the
+// writes' whole bound): first what nothing held can keep back, the reason on
+// the standard error stream (straight to its descriptor) and in the report
+// log (whose lock is waited for a while only) and the end report to the
+// editor of a test play; then a save under way is given up
+// (AbandonSaveUnderWay, SaveUnderWay.h). It waits for no thread and touches
+// no window; the process then ends with status 1.
 void EndGameOnTerminationDeadline();
 
 class GameSession

@@ -11,100 +11,169 @@
 namespace
 {
 
+// How long the end at once waits for the report log's lock (WriteReportWithin).
+constexpr std::chrono::milliseconds kLogWait{500};
+
 std::mutex g_Mutex;
 std::condition_variable g_Ended;
-std::string g_strFile; // the save under way; "" while none is
+std::string g_strFile; // the save under way, or the last one
+bool g_bUnderWay = false;
 std::thread::id g_Saver;
-bool g_bLanded = false;
-bool g_bEnding = false; // the game ends at once: no save starts any more
+bool g_bReplaced = false;  // its new file has replaced the slot
+bool g_bTold = false;      // what became of it is told (or being told) in the report log
+bool g_bGameEnds = false;  // the game's end has begun: a save tells what became of it
+bool g_bEnding = false;    // the game ends at once: no save starts any more
 bool g_bAbandoned = false; // the save under way may no longer replace its slot
 std::string g_strTemp;     // the temporary file (disk path) of the save under way; "" while it has none
+
+// The save may no longer replace its slot. Under the lock.
+bool ReplaceRefused()
+{
+    return g_bAbandoned || platform::TerminationEndAtOnceBegun();
+}
+
+// Under the lock: what the report log is to say of the save under way or just
+// ended, "" when it is not to say it (any more).
+std::string Outcome()
+{
+    if (g_bTold || g_strFile.empty())
+    {
+        return {};
+    }
+    g_bTold = true;
+    return "Save " + g_strFile +
+           (g_bReplaced ? " : saved before the game ended" : " : not saved before the game ended");
+}
 
 } // namespace
 
 SaveUnderWay::SaveUnderWay(std::string file)
 {
     std::unique_lock lock(g_Mutex);
-    g_Ended.wait(lock, [] { return g_strFile.empty() && !g_bEnding; });
+    g_Ended.wait(lock, [] { return !g_bUnderWay && !g_bEnding; });
     g_strFile = std::move(file);
+    g_bUnderWay = true;
     g_Saver = std::this_thread::get_id();
-    g_bLanded = false;
+    g_bReplaced = false;
+    g_bTold = false;
 }
 
 SaveUnderWay::~SaveUnderWay()
 {
-    std::lock_guard lock(g_Mutex);
-    g_strFile.clear();
-    g_Saver = {};
-    g_Ended.notify_all();
-}
-
-void SaveUnderWay::Landed()
-{
-    std::lock_guard lock(g_Mutex);
-    g_bLanded = true;
+    std::string outcome;
+    {
+        std::lock_guard lock(g_Mutex);
+        g_bUnderWay = false;
+        g_Saver = {};
+        if (g_bGameEnds || platform::TerminationEndAtOnceBegun())
+        {
+            outcome = Outcome();
+        }
+        g_Ended.notify_all();
+    }
+    m_Write.reset();
+    if (!outcome.empty())
+    {
+        WriteReport("%s", outcome.c_str());
+    }
 }
 
 bool SaveUnderWay::Made(const std::string& temp)
 {
     std::lock_guard lock(g_Mutex);
-    if (g_bAbandoned)
+    if (ReplaceRefused())
     {
         return false;
     }
     g_strTemp = temp;
+    m_Write.emplace();
     return true;
 }
 
 bool SaveUnderWay::Replace(const std::function<bool()>& rename)
 {
-    // Under the lock: the save is given up either before the rename or after it.
-    std::lock_guard lock(g_Mutex);
-    g_strTemp.clear();
-    return !g_bAbandoned && rename();
+    bool replaced = false;
+    {
+        // Under the lock: the save is given up either before the rename or after it.
+        std::lock_guard lock(g_Mutex);
+        g_strTemp.clear();
+        replaced = !ReplaceRefused() && rename();
+        g_bReplaced = replaced;
+    }
+    if (!replaced)
+    {
+        m_Write.reset();
+    }
+    return replaced;
 }
 
 void SaveUnderWay::Dropped()
 {
+    {
+        std::lock_guard lock(g_Mutex);
+        g_strTemp.clear();
+    }
+    m_Write.reset();
+}
+
+void SaveUnderWay::Flushed()
+{
+    m_Write.reset();
+}
+
+void BeginGameEnd(bool atOnce)
+{
     std::lock_guard lock(g_Mutex);
-    g_strTemp.clear();
+    g_bGameEnds = true;
+    g_bEnding = g_bEnding || atOnce;
 }
 
 bool EndSaveUnderWay()
 {
     std::unique_lock lock(g_Mutex);
+    g_bGameEnds = true;
     g_bEnding = true;
-    if (g_strFile.empty())
+    if (!g_bUnderWay)
     {
         return false;
     }
-    const std::string file = g_strFile;
     if (g_Saver == std::this_thread::get_id())
     {
-        WriteReport("Save %s : not saved: the game ended during the save", file.c_str());
+        const std::string outcome = Outcome();
+        lock.unlock();
+        if (!outcome.empty())
+        {
+            WriteReport("%s", outcome.c_str());
+        }
         return false;
     }
-    WriteReport("Save %s : under way as the game ends, waited for", file.c_str());
-    g_Ended.wait(lock, [] { return g_strFile.empty(); });
-    WriteReport(g_bLanded ? "Save %s : saved before the game ended" : "Save %s : not saved before the game ended",
-                file.c_str());
+    // Under the lock: before the save's own line.
+    WriteReport("Save %s : under way as the game ends, waited for", g_strFile.c_str());
+    g_Ended.wait(lock, [] { return !g_bUnderWay; });
     return true;
 }
 
 void AbandonSaveUnderWay()
 {
-    std::lock_guard lock(g_Mutex);
-    g_bEnding = true;
-    g_bAbandoned = true;
-    if (g_strFile.empty())
+    std::string outcome;
     {
-        return;
+        std::lock_guard lock(g_Mutex);
+        g_bGameEnds = true;
+        g_bEnding = true;
+        g_bAbandoned = true;
+        if (!g_bUnderWay)
+        {
+            return;
+        }
+        if (!g_strTemp.empty())
+        {
+            ::unlink(g_strTemp.c_str());
+            g_strTemp.clear();
+        }
+        outcome = Outcome();
     }
-    if (!g_strTemp.empty())
+    if (!outcome.empty())
     {
-        ::unlink(g_strTemp.c_str());
-        g_strTemp.clear();
+        WriteReportWithin(kLogWait, "%s", outcome.c_str());
     }
-    WriteReport(g_bLanded ? "Save %s : saved before the game ended" : "Save %s : not saved before the game ended",
-                g_strFile.c_str());
 }

@@ -1,17 +1,29 @@
 #pragma once
 
 // A save of the player's game that is being written (a save slot's file),
-// which the game's end at once (EndGameAtOnce, GameSession.h) does not cut:
-// once the game threads have had their time, it waits for a save under way
-// on another thread to end, however long the disk takes, so that the slot is
-// left either with its old file or with the whole new one and no temporary
-// file of the save stays beside it, and it writes what became of the save to
-// the report log. One save is under way at a time. The end at once after a
-// termination signal (EndGameOnTerminationDeadline, GameSession.h) waits for
-// none: it gives the save up (AbandonSaveUnderWay).
+// which the game's ends do not cut. From its temporary file to the flush of
+// the slot's folder it is a write of the game's ordered end
+// (platform::TerminationWrite): a termination signal's bound waits for it, up
+// to the bound of such writes. The game's end at once after a lost display
+// (EndGameAtOnce, GameSession.h), once the game threads have had their time,
+// waits for a save under way on another thread to end, however long the disk
+// takes, so that the slot is left either with its old file or with the whole
+// new one and no temporary file of the save stays beside it. The end at once
+// after a termination signal (EndGameOnTerminationDeadline, GameSession.h),
+// which starts only once no save writes or the writes' bound has passed,
+// waits for none: it gives the save up (AbandonSaveUnderWay). One save is
+// under way at a time.
+//
+// A save under way as the game's end begins, or one that starts after, tells
+// the report log once what became of it, by what is on the disk: "Save NAME :
+// saved before the game ended" once its new file has replaced the slot (its
+// folder's flush may still be under way), "Save NAME : not saved before the
+// game ended" when the slot keeps its old file.
 
 #include "platform/core/Files.h"
+#include "platform/core/TerminationDeadline.h"
 
+#include <optional>
 #include <string>
 
 // The file's atomic writes on the saving thread ask it for leave to replace
@@ -28,27 +40,34 @@ public:
     SaveUnderWay(const SaveUnderWay&) = delete;
     SaveUnderWay& operator=(const SaveUnderWay&) = delete;
 
-    // The new file is whole and in place.
-    void Landed();
-
 private:
     bool Made(const std::string& temp) override;
     bool Replace(const std::function<bool()>& rename) override;
     void Dropped() override;
+    void Flushed() override;
+
+    // From the temporary file to the folder's flush.
+    std::optional<platform::TerminationWrite> m_Write;
 };
 
-// For the game's end at once: waits for the save under way, if any, to end
-// and writes to the report log "Save NAME : saved before the game ended" or
-// "Save NAME : not saved before the game ended" (the save's own line tells
-// why). A save under way on the calling thread (the display's loss met
-// inside it) cannot be waited for; it is not saved, and it has no temporary
-// file then, as the file layer calls nothing between making one and renaming
-// or removing it. True when it waited for a save on another thread.
+// The game's end has begun: in its order (a termination signal taken), or at
+// once (atOnce: no save starts any more). A save under way now, or one that
+// starts later, tells the report log what became of it as it ends.
+void BeginGameEnd(bool atOnce);
+
+// For the game's end at once, once the game threads have had their time:
+// waits for the save under way, if any, to end (the report log then says
+// "Save NAME : under way as the game ends, waited for" before what became of
+// it). A save under way on the calling thread (the display's loss met inside
+// it) cannot be waited for: what became of it is told at once, and it has no
+// temporary file then, as the file layer calls nothing between making one and
+// renaming or removing it. True when it waited for a save on another thread.
 bool EndSaveUnderWay();
 
 // For the end at once after a termination signal, on any thread, whatever the
 // save's own thread waits on: the save under way, if any, is given up. It can
-// no longer replace the slot, which keeps its old file; its temporary file is
-// removed; the report log says "Save NAME : not saved before the game ended".
-// No save starts any more.
+// no longer replace the slot (nor can it once the end at once has begun,
+// platform::TerminationEndAtOnceBegun); its temporary file is removed; the
+// report log tells what became of it unless the save told it already (the
+// log's lock is waited for a while only). No save starts any more.
 void AbandonSaveUnderWay();

@@ -1,6 +1,7 @@
 #include "game/program/CloseSignals.h"
 
 #include "game/engine/GameWindow.h"
+#include "game/engine/SaveUnderWay.h"
 #include "platform/core/TerminationDeadline.h"
 #include "platform/core/TerminationSignals.h"
 
@@ -100,6 +101,8 @@ void CloseSignals::Watch()
         {
             // The game ends in its own order if it can, at once if it has not in time.
             platform::StartTerminationDeadline();
+            // A save under way tells what became of it as it lands.
+            BeginGameEnd(false);
             m_bReceived.store(true);
             pending = true;
         }

@@ -277,7 +277,7 @@ int RenameNoReplace(const char* from, const char* to)
     return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
 
-constexpr NewFileCalls kSystemNewFileCalls{::fsync, ::link, RenameNoReplace};
+constexpr NewFileCalls kSystemNewFileCalls{::fsync, ::link, RenameNoReplace, ::fsync};
 NewFileCalls g_NewFileCalls = kSystemNewFileCalls;
 
 // Flushes a folder's entries (a rename in it) to the disk. False, with the reason, when it cannot.
@@ -292,7 +292,7 @@ bool FlushFolder(const std::string& folder, std::string* reason = nullptr)
         }
         return false;
     }
-    bool flushed = ::fsync(dirFd) == 0;
+    bool flushed = g_NewFileCalls.m_pFlushFolder(dirFd) == 0;
     if (!flushed && reason)
     {
         *reason = "cannot flush the folder " + folder;
@@ -408,6 +408,10 @@ bool WriteFileAtomically(std::string_view storedPath, const void* data, std::siz
     else
     {
         FlushFolder(ParentFolder(target));
+    }
+    if (gate)
+    {
+        gate->Flushed();
     }
     return true;
 }

@@ -72,15 +72,17 @@ enum class NewFile
 NewFile WriteNewFile(std::string_view storedPath, const void* data, std::size_t size, std::string* error = nullptr);
 
 // The calls by which WriteNewFile flushes its file and claims the name (and
-// WriteFileAtomically flushes its file), each answering as the system call
-// does (-1 and errno on failure). A test puts others in place to play a file
-// system that cannot link, a flush that fails or a slow disk; every other
-// caller leaves the system's.
+// WriteFileAtomically flushes its file), and by which both flush the folder
+// after the name is in place, each answering as the system call does (-1 and
+// errno on failure). A test puts others in place to play a file system that
+// cannot link, a flush that fails or a slow disk; every other caller leaves
+// the system's.
 struct NewFileCalls
 {
     int (*m_pFlush)(int fd);
     int (*m_pLink)(const char* from, const char* to);
     int (*m_pRenameNoReplace)(const char* from, const char* to);
+    int (*m_pFlushFolder)(int fd);
 };
 NewFileCalls SystemNewFileCalls();
 // Puts calls in place for the writes that start afterwards and gives those
@@ -117,9 +119,11 @@ private:
 
 // While an object of a class derived from this lives, the atomic writes of
 // the thread that made it (WriteFileAtomically) tell it of their temporary
-// file and rename it over their target only with its leave. A program that
-// ends at once from another thread can so leave the target as it was and no
-// temporary file beside it, even while the write is held in its flush.
+// file and rename it over their target only with its leave, and tell it when
+// they are over. A program that ends at once from another thread can so
+// leave the target as it was and no temporary file beside it, even while the
+// write is held in its flush, and a program that ends in order knows for how
+// long a write is under way.
 class ReplaceGate
 {
 public:
@@ -138,6 +142,9 @@ public:
     virtual bool Replace(const std::function<bool()>& rename) = 0;
     // The write gave up before its rename; the temporary file is removed.
     virtual void Dropped() = 0;
+    // The rename has landed and the flush of the folder after it has returned
+    // (within a FolderFlushBatch: the folder is noted): the write is over.
+    virtual void Flushed() {}
 
 private:
     ReplaceGate* m_pOuter;

@@ -3,12 +3,16 @@
 
 #include "TempFolder.h"
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -150,6 +154,37 @@ TEST_F(LogTest, ThreadsDoNotLoseLines)
     }
     std::string text = m_Folder.ReadText("Report.txt");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 200);
+}
+
+// A program's end at once writes its line within a bound: while another
+// thread is held in a write to the logs (here, the report log made anew on a
+// pipe that nobody reads yet), the line is given up; once free, it is written.
+TEST_F(LogTest, ALineWithinABoundIsGivenUpOnlyWhileAnotherThreadIsHeldInTheLogs)
+{
+    using namespace std::chrono_literals;
+    ASSERT_EQ(OpenReportLog("Report.txt"), 1);
+    EXPECT_EQ(WriteReportWithin(10s, "free %d", 1), 1);
+    EXPECT_EQ(m_Folder.ReadText("Report.txt"), "free 1\r\n");
+    ASSERT_EQ(::mkfifo("Held.txt", 0600), 0);
+    std::thread held([] { OpenReportLog("Held.txt"); });
+    // Until the thread is held with the logs' lock (30 s at most).
+    bool given = false;
+    for (auto end = std::chrono::steady_clock::now() + 30s; !given && std::chrono::steady_clock::now() < end;)
+    {
+        given = WriteReportWithin(10ms, "probe") == 0;
+    }
+    EXPECT_TRUE(given);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(WriteReportWithin(200ms, "held"), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+    // A reader lets the held write go on.
+    const int reader = ::open("Held.txt", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    held.join();
+    ::close(reader);
+    ASSERT_EQ(OpenReportLog("Report.txt"), 1);
+    EXPECT_EQ(WriteReportWithin(10s, "free %d", 2), 1);
+    EXPECT_EQ(m_Folder.ReadText("Report.txt"), "free 2\r\n");
 }
 
 TEST(SystemReportTest, AmountsAreMegabytesAndTheDiskFigureStopsAt2GiB)

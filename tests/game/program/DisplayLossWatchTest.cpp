@@ -1,7 +1,8 @@
 // The game's end when its display goes, with a save slot's file under way on
-// the game thread and the disk slower than the time the game threads are
-// given: the save is not cut, whatever the disk takes. And its end the same
-// way when SDL can no longer draw its window.
+// the game thread: the save is not cut, whatever the disk takes, and the
+// report says once what became of it, whether it ended within the time the
+// game threads are given or after it. And its end the same way when SDL can
+// no longer draw its window.
 
 #include "game/program/DisplayLossWatch.h"
 
@@ -61,20 +62,47 @@ int FlushOnceTheEndWaits(int fd)
     return ::fsync(fd);
 }
 
+// A disk that answers once the game's end has asked the game threads to end.
+int FlushOnceTheThreadsAreAskedToEnd(int fd)
+{
+    g_bInFlush = true;
+    while (!thGame.QuitRequested())
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return ::fsync(fd);
+}
+
+int Count(const std::string& text, const std::string& what)
+{
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    {
+        ++count;
+    }
+    return count;
+}
+
 class DisplayLossWatchTest : public GameDataTest
 {
 };
 
-TEST_F(DisplayLossWatchTest, ASaveUnderWayWhenTheDisplayGoesEndsWholeAndTheReportSaysWhetherItLanded)
+TEST_F(DisplayLossWatchTest, ASaveUnderWayWhenTheDisplayGoesEndsWholeAndTheReportSaysOnceWhetherItLanded)
 {
     const struct
     {
         const char* m_pWhat;
+        int (*m_pFlush)(int);
         bool m_bFlushFails;
+        bool m_bWaitedFor; // still under way once the game threads had their time
         const char* m_pOutcome;
     } cases[] = {
-        {"the file is written", false, "Save user_data\\SaveData01.dat : saved before the game ended"},
-        {"the disk fails", true, "Save user_data\\SaveData01.dat : not saved before the game ended"},
+        {"the file is written after the threads' time", FlushOnceTheEndWaits, false, true,
+         "Save user_data\\SaveData01.dat : saved before the game ended"},
+        {"the disk fails", FlushOnceTheEndWaits, true, true,
+         "Save user_data\\SaveData01.dat : not saved before the game ended"},
+        {"the file is written within the threads' time", FlushOnceTheThreadsAreAskedToEnd, false, false,
+         "Save user_data\\SaveData01.dat : saved before the game ended"},
     };
     GTEST_FLAG_SET(death_test_style, "fast"); // the child writes into this test's folder
     for (const auto& c : cases)
@@ -89,7 +117,7 @@ TEST_F(DisplayLossWatchTest, ASaveUnderWayWhenTheDisplayGoesEndsWholeAndTheRepor
         EXPECT_EXIT(
             {
                 platform::NewFileCalls calls = platform::SystemNewFileCalls();
-                calls.m_pFlush = FlushOnceTheEndWaits;
+                calls.m_pFlush = c.m_pFlush;
                 platform::SetNewFileCalls(calls);
                 thGame.Reopen();
                 thGame.Start([] { SaveToSlot(0); });
@@ -103,8 +131,9 @@ TEST_F(DisplayLossWatchTest, ASaveUnderWayWhenTheDisplayGoesEndsWholeAndTheRepor
 
         const std::string report = ReportText();
         EXPECT_NE(report.find("Error : the connection to the display was lost"), std::string::npos) << report;
-        EXPECT_NE(report.find(kWaitedFor), std::string::npos) << report;
-        EXPECT_NE(report.find(c.m_pOutcome), std::string::npos) << report;
+        EXPECT_EQ(Count(report, kWaitedFor), c.m_bWaitedFor ? 1 : 0) << report;
+        EXPECT_EQ(Count(report, c.m_pOutcome), 1) << report;
+        EXPECT_EQ(Count(report, " before the game ended"), 1) << report;
         for (const auto& entry : std::filesystem::directory_iterator("user_data"))
         {
             EXPECT_EQ(entry.path().filename().string(), "SaveData01.dat") << "left behind";

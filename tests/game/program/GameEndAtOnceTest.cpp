@@ -1,8 +1,10 @@
-// The game's end at once after a termination signal it could not end on in
-// order in time, with a save slot's file under way on a disk that does not
-// answer: the game ends with 1, the slot keeps its old file with nothing
-// beside it, the report says the save was not saved and why the game ended,
-// and the editor of a test play hears the end.
+// The game's end after a termination signal with a save slot's file under
+// way on a slow disk: a save whose disk answers in seconds lands and the game
+// ends in its order; one whose disk does not answer within the bound of the
+// end's writes is given up: the game ends with 1, the slot keeps its old file
+// with nothing beside it (or the new one, when its rename had landed), the
+// report says once what became of the save and why the game ended, and the
+// editor of a test play hears the end.
 
 #include "RuntimeFolderScope.h"
 #include "SignalDisposition.h"
@@ -35,6 +37,9 @@ namespace
 
 using namespace std::chrono_literals;
 
+constexpr char kSaved[] = "Save user_data\\SaveData01.dat : saved before the game ended";
+constexpr char kNotSaved[] = "Save user_data\\SaveData01.dat : not saved before the game ended";
+
 std::atomic<bool> g_bInFlush{false};
 
 // A disk that never answers.
@@ -47,83 +52,12 @@ int FlushNever(int)
     }
 }
 
-std::string ReportText()
+// A disk that takes seconds for a flush: longer than the bound the tests give the game's own end.
+int FlushInSeconds(int fd)
 {
-    std::ifstream in("Report.txt", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class GameEndAtOnceTest : public GameDataTest
-{
-protected:
-    RuntimeFolderScope m_Runtime;
-};
-
-TEST_F(GameEndAtOnceTest, ASignalEndsTheGameWhileASaveNeverLandsKeepingTheOldSlot)
-{
-    const struct
-    {
-        const char* m_pWhat;
-        std::function<void()> m_Wait; // what the main thread waits on meanwhile
-    } cases[] = {
-        // The save waited for however long the disk takes.
-        {"after a lost display", [] { DisplayLossWatch(3).EndGame(); }},
-        // The window's close waits for the game thread, which is in the save.
-        {"while the game closes", [] { thGame.Exit(); }},
-    };
-    DefaultTerminationSignals defaults;
-    platform::TestPlayListener editor;
-    ASSERT_TRUE(editor.Open(platform::EditorEndpoint()));
-    GTEST_FLAG_SET(death_test_style, "fast"); // the child writes into this test's folder
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.m_pWhat);
-        Progress.m_nMoney = 100;
-        ASSERT_TRUE(SaveToSlot(0));
-        const std::vector<unsigned char> before = m_Folder.ReadFile("user_data/SaveData01.dat");
-        OpenReportLog("Report.txt");
-        Progress.m_nMoney = 200;
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EXIT(
-            {
-                CloseSignals signals;
-                platform::ArmTerminationDeadline();
-                platform::TerminationEmergency endAtOnce(EndGameOnTerminationDeadline);
-                BeginTestPlayReports(true);
-                platform::NewFileCalls calls = platform::SystemNewFileCalls();
-                calls.m_pFlush = FlushNever;
-                platform::SetNewFileCalls(calls);
-                thGame.Reopen();
-                thGame.Start([] { SaveToSlot(0); });
-                while (!g_bInFlush)
-                {
-                    std::this_thread::sleep_for(1ms);
-                }
-                ::kill(::getpid(), SIGTERM);
-                c.m_Wait();
-            },
-            testing::ExitedWithCode(1),
-            testing::HasSubstr(
-                "tarnwick-game: the game did not end within 5 seconds of the termination signal and ended at once\n"));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
-
-        const std::string report = ReportText();
-        EXPECT_NE(report.find("Save user_data\\SaveData01.dat : not saved before the game ended"), std::string::npos)
-            << report;
-        EXPECT_NE(report.find("Error : the game did not end within 5 seconds of the termination signal"),
-                  std::string::npos)
-            << report;
-        EXPECT_EQ(m_Folder.ReadFile("user_data/SaveData01.dat"), before);
-        for (const auto& entry : std::filesystem::directory_iterator("user_data"))
-        {
-            EXPECT_EQ(entry.path().filename().string(), "SaveData01.dat") << "left behind";
-        }
-        platform::TestPlayReport heard;
-        ASSERT_TRUE(editor.WaitReceive(heard, 2000));
-        EXPECT_EQ(heard.m_nKind, platform::kTestPlayEnd);
-    }
+    g_bInFlush = true;
+    std::this_thread::sleep_for(3s);
+    return ::fsync(fd);
 }
 
 std::atomic<bool> g_bFlushGoesOn{false};
@@ -139,41 +73,263 @@ int FlushOnceGivenUp(int fd)
     return ::fsync(fd);
 }
 
-// The disk answers just after the end at once gave the save up: the save,
-// whole on the disk, must not replace the slot the report says was not saved.
-TEST_F(GameEndAtOnceTest, ASaveGivenUpDoesNotReplaceTheSlotWhenItsDiskAnswersAfter)
+// Which flush of a save the disk plays with.
+enum class Held
 {
-    Progress.m_nMoney = 100;
-    ASSERT_TRUE(SaveToSlot(0));
-    const std::vector<unsigned char> before = m_Folder.ReadFile("user_data/SaveData01.dat");
-    OpenReportLog("Report.txt");
-    Progress.m_nMoney = 200;
+    File,   // the temporary file's, before the rename
+    Folder, // the slot folder's, after the rename
+};
+
+// The system's calls, with the flush held as the case says.
+platform::NewFileCalls CallsWith(Held held, int (*flush)(int))
+{
+    platform::NewFileCalls calls = platform::SystemNewFileCalls();
+    (held == Held::File ? calls.m_pFlush : calls.m_pFlushFolder) = flush;
+    return calls;
+}
+
+std::string ReportText()
+{
+    std::ifstream in("Report.txt", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// How often the report tells what became of the save.
+int Outcomes(const std::string& report)
+{
+    int count = 0;
+    for (const char* outcome : {kSaved, kNotSaved})
+    {
+        for (std::size_t at = report.find(outcome); at != std::string::npos; at = report.find(outcome, at + 1))
+        {
+            ++count;
+        }
+    }
+    return count;
+}
+
+class GameEndAtOnceTest : public GameDataTest
+{
+protected:
+    // The slot holds the money of a save made before; the session has other money to save.
+    std::vector<unsigned char> SaveBefore()
+    {
+        Progress.m_nMoney = 100;
+        EXPECT_TRUE(SaveToSlot(0));
+        OpenReportLog("Report.txt");
+        Progress.m_nMoney = 200;
+        return m_Folder.ReadFile("user_data/SaveData01.dat");
+    }
+    // The slot's folder holds its file and nothing left beside it; the money that file holds.
+    int SlotMoney()
+    {
+        for (const auto& entry : std::filesystem::directory_iterator("user_data"))
+        {
+            EXPECT_EQ(entry.path().filename().string(), "SaveData01.dat") << "left behind";
+        }
+        Progress.m_nMoney = 0;
+        EXPECT_TRUE(LoadFromSlot(0));
+        return Progress.m_nMoney;
+    }
+
+    RuntimeFolderScope m_Runtime;
+};
+
+// The game's close waits for the game thread, which is in the save; the
+// signal's bound, shorter than the disk's flush, holds back for the write.
+TEST_F(GameEndAtOnceTest, ASignalDuringASaveOnASlowDiskLetsItLandAndTheGameEndsInItsOrder)
+{
+    DefaultTerminationSignals defaults;
     GTEST_FLAG_SET(death_test_style, "fast"); // the child writes into this test's folder
-    // The child ends with 0 once the save has ended without landing.
+    for (Held held : {Held::File, Held::Folder})
+    {
+        SCOPED_TRACE(held == Held::File ? "the signal in the file's flush" : "the signal in the folder's flush");
+        SaveBefore();
+        EXPECT_EXIT(
+            {
+                CloseSignals signals;
+                platform::ArmTerminationDeadline(1s, platform::kTerminationEmergencyBound);
+                platform::TerminationEmergency endAtOnce(EndGameOnTerminationDeadline);
+                platform::SetNewFileCalls(CallsWith(held, FlushInSeconds));
+                thGame.Reopen();
+                thGame.Start([] { SaveToSlot(0); });
+                while (!g_bInFlush)
+                {
+                    std::this_thread::sleep_for(1ms);
+                }
+                ::kill(::getpid(), SIGTERM);
+                thGame.Exit();
+                signals.Release();
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("ended at once")));
+
+        const std::string report = ReportText();
+        EXPECT_NE(report.find(kSaved), std::string::npos) << report;
+        EXPECT_EQ(Outcomes(report), 1) << report;
+        EXPECT_EQ(report.find("Error : "), std::string::npos) << report;
+        EXPECT_EQ(SlotMoney(), 200);
+    }
+}
+
+TEST_F(GameEndAtOnceTest, ASignalEndsTheGameWhileASaveDoesNotLandWithinTheWritesBound)
+{
+    const struct
+    {
+        const char* m_pWhat;
+        Held m_Held;
+        std::function<void()> m_Wait; // what the main thread waits on meanwhile
+        const char* m_pOutcome;
+    } cases[] = {
+        // The save waited for however long the disk takes.
+        {"the file's flush, after a lost display", Held::File, [] { DisplayLossWatch(3).EndGame(); }, kNotSaved},
+        // The window's close waits for the game thread, which is in the save.
+        {"the file's flush, while the game closes", Held::File, [] { thGame.Exit(); }, kNotSaved},
+        // The new file is in place: the slot continues with it.
+        {"the folder's flush, while the game closes", Held::Folder, [] { thGame.Exit(); }, kSaved},
+    };
+    DefaultTerminationSignals defaults;
+    platform::TestPlayListener editor;
+    ASSERT_TRUE(editor.Open(platform::EditorEndpoint()));
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child writes into this test's folder
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        SaveBefore();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EXIT(
+            {
+                CloseSignals signals;
+                platform::ArmTerminationDeadline(1s, platform::kTerminationEmergencyBound, 3s);
+                platform::TerminationEmergency endAtOnce(EndGameOnTerminationDeadline);
+                BeginTestPlayReports(true);
+                platform::SetNewFileCalls(CallsWith(c.m_Held, FlushNever));
+                thGame.Reopen();
+                thGame.Start([] { SaveToSlot(0); });
+                while (!g_bInFlush)
+                {
+                    std::this_thread::sleep_for(1ms);
+                }
+                ::kill(::getpid(), SIGTERM);
+                c.m_Wait();
+            },
+            testing::ExitedWithCode(1),
+            testing::AllOf(
+                testing::HasSubstr(
+                    "a write of its end did not finish within 3 seconds of the termination signal; given up\n"),
+                testing::HasSubstr("tarnwick-game: the game did not finish a write of its end within 3 seconds of the "
+                                   "termination signal and ended at once\n")));
+        // Held back by the write for its bound, then ended at once.
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took, 3s);
+        EXPECT_LT(took, 20s);
+
+        const std::string report = ReportText();
+        EXPECT_NE(report.find(c.m_pOutcome), std::string::npos) << report;
+        EXPECT_EQ(Outcomes(report), 1) << report;
+        EXPECT_NE(report.find("Error : the game did not finish a write of its end within 3 seconds of the "
+                              "termination signal"),
+                  std::string::npos)
+            << report;
+        EXPECT_EQ(SlotMoney(), c.m_pOutcome == kSaved ? 200 : 100);
+        platform::TestPlayReport heard;
+        ASSERT_TRUE(editor.WaitReceive(heard, 2000));
+        EXPECT_EQ(heard.m_nKind, platform::kTestPlayEnd);
+    }
+}
+
+// A thread held inside a write to the standard error stream keeps the
+// stream's lock: the end at once still says why, in both places, tells the
+// editor, and ends within its own bound.
+TEST_F(GameEndAtOnceTest, TheEndAtOnceSaysWhyAndTellsTheEditorWhileAHeldThreadKeepsTheErrorStream)
+{
+    DefaultTerminationSignals defaults;
+    platform::TestPlayListener editor;
+    ASSERT_TRUE(editor.Open(platform::EditorEndpoint()));
+    OpenReportLog("Report.txt");
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child writes into this test's folder
     EXPECT_EXIT(
         {
-            platform::NewFileCalls calls = platform::SystemNewFileCalls();
-            calls.m_pFlush = FlushOnceGivenUp;
-            platform::SetNewFileCalls(calls);
-            std::atomic<bool> saved{true};
-            std::thread saver([&saved] { saved = SaveToSlot(0); });
-            while (!g_bInFlush)
+            CloseSignals signals;
+            platform::ArmTerminationDeadline(1s, 30s);
+            platform::TerminationEmergency endAtOnce(EndGameOnTerminationDeadline);
+            BeginTestPlayReports(true);
+            std::atomic<bool> held{false};
+            std::thread(
+                [&held]
+                {
+                    flockfile(stderr);
+                    held = true;
+                    for (;;)
+                    {
+                        std::this_thread::sleep_for(1h);
+                    }
+                })
+                .detach();
+            while (!held)
             {
                 std::this_thread::sleep_for(1ms);
             }
-            AbandonSaveUnderWay();
-            g_bFlushGoesOn = true;
-            saver.join();
-            std::_Exit(saved ? 1 : 0);
+            ::kill(::getpid(), SIGTERM);
+            // The main thread held as in a call to a display that no longer answers.
+            for (;;)
+            {
+                std::this_thread::sleep_for(1h);
+            }
         },
-        testing::ExitedWithCode(0), "");
-    const std::string report = ReportText();
-    EXPECT_NE(report.find("Save user_data\\SaveData01.dat : not saved before the game ended"), std::string::npos)
-        << report;
-    EXPECT_EQ(m_Folder.ReadFile("user_data/SaveData01.dat"), before);
-    for (const auto& entry : std::filesystem::directory_iterator("user_data"))
+        testing::ExitedWithCode(1),
+        testing::AllOf(testing::HasSubstr("tarnwick-game: the game did not end within 1 seconds of the termination "
+                                          "signal and ended at once\n"),
+                       testing::Not(testing::HasSubstr("did not finish"))));
+    EXPECT_NE(ReportText().find("Error : the game did not end within 1 seconds of the termination signal"),
+              std::string::npos)
+        << ReportText();
+    platform::TestPlayReport heard;
+    ASSERT_TRUE(editor.WaitReceive(heard, 2000));
+    EXPECT_EQ(heard.m_nKind, platform::kTestPlayEnd);
+}
+
+// The disk answers just after the end at once gave the save up: the report
+// says what was on the disk when it was given up, and a save given up before
+// its rename does not replace the slot the report says was not saved.
+TEST_F(GameEndAtOnceTest, ASaveGivenUpIsToldByWhatIsOnTheDiskAndDoesNotLandAfter)
+{
+    const struct
     {
-        EXPECT_EQ(entry.path().filename().string(), "SaveData01.dat") << "left behind";
+        const char* m_pWhat;
+        Held m_Held;
+        bool m_bLands;
+    } cases[] = {
+        {"given up in the file's flush", Held::File, false},
+        {"given up in the folder's flush, its rename landed", Held::Folder, true},
+    };
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child writes into this test's folder
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        SaveBefore();
+        // The child ends with 0 once the save has ended as the case expects.
+        EXPECT_EXIT(
+            {
+                platform::SetNewFileCalls(CallsWith(c.m_Held, FlushOnceGivenUp));
+                std::atomic<bool> saved{!c.m_bLands};
+                std::thread saver([&saved] { saved = SaveToSlot(0); });
+                while (!g_bInFlush)
+                {
+                    std::this_thread::sleep_for(1ms);
+                }
+                AbandonSaveUnderWay();
+                g_bFlushGoesOn = true;
+                saver.join();
+                std::_Exit(saved == c.m_bLands ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+        const std::string report = ReportText();
+        EXPECT_NE(report.find(c.m_bLands ? kSaved : kNotSaved), std::string::npos) << report;
+        EXPECT_EQ(Outcomes(report), 1) << report;
+        EXPECT_EQ(SlotMoney(), c.m_bLands ? 200 : 100);
     }
 }
 

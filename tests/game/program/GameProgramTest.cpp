@@ -649,6 +649,46 @@ INSTANTIATE_TEST_SUITE_P(Signals, GameProgramSignalTest, testing::Values(SIGTERM
                                                                        : "HangUp");
                          });
 
+// A second signal shortly after the first (a double Ctrl+C, a logout that
+// sends SIGHUP, then SIGTERM) changes nothing: the game closes on the first
+// with its own status, not ended by the second's default action.
+TEST_F(GameProgramTest, ASecondSignalWhileTheGameClosesOnTheFirstChangesNothing)
+{
+    const struct
+    {
+        const char* m_pWhat;
+        int m_nFirst;
+        int m_nSecond;
+    } cases[] = {
+        {"SIGINT, then SIGHUP", SIGINT, SIGHUP},
+        {"SIGHUP, then SIGTERM", SIGHUP, SIGTERM},
+    };
+    const std::string script =
+        Script("until scene 0\nwait " + std::to_string(platform::InputScript::kMaxStepFrames) + "\n");
+    // The second came at the wrong moment in some runs only: on a loaded machine, at several moments of the close.
+    CpuLoad load;
+    for (const auto& c : cases)
+    {
+        for (int delay : {30, 30, 30, 100, 300})
+        {
+            SCOPED_TRACE(std::string(c.m_pWhat) + " " + std::to_string(delay) + " ms after");
+            auto game = Start({"--script", script});
+            std::string line;
+            for (int i = 0; i < 20 && line != "frame 0: scene 0 (title)"; ++i)
+            {
+                line = game->ReadLine();
+            }
+            ASSERT_EQ(line, "frame 0: scene 0 (title)");
+            game->Signal(c.m_nFirst);
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            game->Signal(c.m_nSecond);
+            const std::string output = game->ReadAll();
+            EXPECT_EQ(game->Wait(), 0) << "ended by a signal\n" << output;
+            EXPECT_NE(output.find("script passed: the game closed"), std::string::npos) << output;
+        }
+    }
+}
+
 // A test play on an X server of the test's own that goes away under the game
 // (killed, as a crash or a lost forwarded display ends it): the game's threads
 // end, the editor hears the end, and the game ends with its own status, not a
