@@ -900,9 +900,17 @@ TEST_F(GameProgramTest, OnADisplaySdlCannotDrawOnTheGameSaysWhyAndEndsBeforeTaki
         HelperProcess next(TK_LINK_HELPER, {"hold", std::string(kGameInstanceName)});
         EXPECT_EQ(next.ReadLine(), "held");
     }
-    // The only window on that display: the box. Answered with Enter.
-    EXPECT_EQ(std::system("timeout 30 xdotool search --sync --onlyvisible --class '' windowfocus key Return"), 0);
-    ASSERT_TRUE(game.WaitFor(30000)) << "still running 30 s after the box was answered";
+    // The only window on that display: the box. Answered with Enter, again
+    // until it goes: a key sent before the box takes keys (a loaded machine)
+    // is lost.
+    bool ended = false;
+    for (int i = 0; i < 30 && !ended; ++i)
+    {
+        [[maybe_unused]] const int sent = std::system(
+            "timeout 10 xdotool search --sync --onlyvisible --class '' windowfocus key Return >/dev/null 2>&1");
+        ended = game.WaitFor(1000);
+    }
+    ASSERT_TRUE(ended) << "still running after the box was answered for 30 s";
     const std::string output = game.ReadAll();
     EXPECT_EQ(game.Wait(), kGameStartFailed) << output;
     const std::string said = "tarnwick-game: " + why + " " + reason;
