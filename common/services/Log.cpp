@@ -4,16 +4,18 @@
 #include "platform/core/Format.h"
 #include "platform/core/SystemInfo.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace
 {
 
 struct LogState
 {
-    std::timed_mutex lock;
+    std::mutex lock;
     std::string reportPath;
     std::string errorPath;
     bool errorEnabled = false;
@@ -73,9 +75,19 @@ int AppendReportLine(std::optional<std::chrono::milliseconds> bound, const char*
     {
         lock.lock();
     }
-    else if (!lock.try_lock_for(*bound))
+    else
     {
-        return 0;
+        // Tried again and again rather than waited for with a bound: the C
+        // library's timed lock is one that ThreadSanitizer does not see taken.
+        const auto until = std::chrono::steady_clock::now() + *bound;
+        while (!lock.try_lock())
+        {
+            if (std::chrono::steady_clock::now() >= until)
+            {
+                return 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     return AppendReport(s, line) ? 1 : 0;
 }
