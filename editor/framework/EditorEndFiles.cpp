@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <mutex>
 
 namespace
@@ -329,18 +328,5 @@ std::string UnsavedFileText(const FileSaveError& file, const char* separator)
 
 void WriteEditorError(std::string_view text)
 {
-    const std::string line = "tarnwick-editor: " + platform::ToUtf8(text) + "\n";
-    for (size_t done = 0; done < line.size();)
-    {
-        const ssize_t written = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-        if (written < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (written <= 0)
-        {
-            break;
-        }
-        done += static_cast<size_t>(written);
-    }
+    platform::WriteErrorLineAtOnce("tarnwick-editor: " + platform::ToUtf8(text) + "\n");
 }

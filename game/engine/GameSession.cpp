@@ -15,16 +15,12 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 namespace
 {
 // How long the game threads are waited for when the game ends at once.
 constexpr uint32_t kEndAtOnceWaitMs = 5000;
-// How long the end at once after a termination signal waits for the report log's lock.
-constexpr std::chrono::milliseconds kEndAtOnceLogWait{500};
 } // namespace
 
 void EndGameAtOnce(int status)
@@ -73,13 +69,7 @@ void EndGameOnTerminationDeadline()
     // What nothing held can keep back comes first: the line straight to the
     // descriptor (a held thread may have the stream's lock), the report log's
     // line (its lock waited for a while only), the editor's end report.
-    char line[224];
-    const int length = std::snprintf(line, sizeof(line), "%s: %s\n", kGameProgramName, reason.c_str());
-    if (length > 0)
-    {
-        [[maybe_unused]] const ssize_t written =
-            ::write(STDERR_FILENO, line, std::min(static_cast<size_t>(length), sizeof(line) - 1));
-    }
+    platform::WriteErrorLineAtOnce(std::string(kGameProgramName) + ": " + reason + "\n");
     WriteReportWithin(kEndAtOnceLogWait, "Error : %s", reason.c_str());
     SendDataToEditor_End(1);
     // Then the save under way, whose lock its thread keeps through its rename:

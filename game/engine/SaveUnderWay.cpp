@@ -11,9 +11,6 @@
 namespace
 {
 
-// How long the end at once waits for the report log's lock (WriteReportWithin).
-constexpr std::chrono::milliseconds kLogWait{500};
-
 std::mutex g_Mutex;
 std::condition_variable g_Ended;
 std::string g_strFile; // the save under way, or the last one
@@ -174,6 +171,6 @@ void AbandonSaveUnderWay()
     }
     if (!outcome.empty())
     {
-        WriteReportWithin(kLogWait, "%s", outcome.c_str());
+        WriteReportWithin(kEndAtOnceLogWait, "%s", outcome.c_str());
     }
 }

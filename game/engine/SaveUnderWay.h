@@ -23,8 +23,13 @@
 #include "platform/core/Files.h"
 #include "platform/core/TerminationDeadline.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
+
+// How long the end at once after a termination signal waits for the report
+// log's lock (WriteReportWithin): a held thread may keep it.
+inline constexpr std::chrono::milliseconds kEndAtOnceLogWait{500};
 
 // The file's atomic writes on the saving thread ask it for leave to replace
 // the slot (platform::ReplaceGate).

@@ -49,16 +49,14 @@ Deadline& State()
     return state;
 }
 
-// A line on the standard error stream, straight to the descriptor: the held
-// thread may have the stream's lock.
+// A line of the deadline's own on the standard error stream, the program's name first.
 template <typename... Args> void WriteLine(const char* format, Args... args)
 {
     char line[256];
     const int length = std::snprintf(line, sizeof(line), format, program_invocation_short_name, args...);
     if (length > 0)
     {
-        [[maybe_unused]] const ssize_t written =
-            ::write(STDERR_FILENO, line, std::min(static_cast<size_t>(length), sizeof(line) - 1));
+        WriteErrorLineAtOnce(std::string_view(line, std::min(static_cast<size_t>(length), sizeof(line) - 1)));
     }
 }
 
@@ -219,6 +217,23 @@ double TerminationEndSeconds()
     Deadline& deadline = State();
     std::lock_guard lock(deadline.m_Mutex);
     return Seconds(deadline.m_bArmed ? deadline.m_EndBound : kTerminationEndBound);
+}
+
+void WriteErrorLineAtOnce(std::string_view line)
+{
+    for (size_t done = 0; done < line.size();)
+    {
+        const ssize_t written = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+        if (written < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (written <= 0)
+        {
+            break;
+        }
+        done += static_cast<size_t>(written);
+    }
 }
 
 std::string TerminationEndAtOnceWhy()

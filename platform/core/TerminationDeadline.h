@@ -37,6 +37,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform
 {
@@ -67,6 +68,10 @@ double TerminationEndSeconds();
 // of its end held it back to the write bound, "did not finish a write of its
 // end within 60 seconds of the termination signal".
 std::string TerminationEndAtOnceWhy();
+// Writes the line (its newline included) straight to the standard error
+// stream's descriptor, all of it: an end at once writes so while a held thread
+// may have the stream's lock. Any thread.
+void WriteErrorLineAtOnce(std::string_view line);
 // The end at once has begun (the work of the emergency runs or is about to):
 // a write that starts now can no longer count on its end.
 bool TerminationEndAtOnceBegun();
