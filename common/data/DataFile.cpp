@@ -77,7 +77,7 @@ void SetReason(std::string* error, std::string reason)
 // NAME.damaged (n = 1), then NAME.damaged.2, NAME.damaged.3, ...
 std::string CopyName(std::string_view name, int n)
 {
-    std::string copy = std::string(name) + ".damaged";
+    std::string copy = std::string(name) + std::string(kDamagedCopyMark);
     return n == 1 ? copy : copy + "." + std::to_string(n);
 }
 
@@ -212,6 +212,24 @@ bool CloseDataFile(std::unique_ptr<DataFileWriter> file, std::string* error)
         return false;
     }
     return true;
+}
+
+std::string_view DamagedCopyOriginal(std::string_view name)
+{
+    // The number of a copy after the first, as CopyName writes it: from 2 on, no leading zero.
+    std::string_view copy = name;
+    const std::size_t dot = name.rfind('.');
+    const std::string_view number = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    if (!number.empty() && number != "1" && number[0] != '0' &&
+        number.find_first_not_of("0123456789") == std::string_view::npos)
+    {
+        copy = name.substr(0, dot);
+    }
+    if (copy.size() > kDamagedCopyMark.size() && copy.substr(copy.size() - kDamagedCopyMark.size()) == kDamagedCopyMark)
+    {
+        return copy.substr(0, copy.size() - kDamagedCopyMark.size());
+    }
+    return name;
 }
 
 std::string DamagedCopyName(std::string_view name)

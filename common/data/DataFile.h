@@ -72,6 +72,13 @@ std::string KeepDamagedBytes(std::string_view name, const std::vector<unsigned c
 // more, or is gone). False, with the reason when asked, when it cannot be kept.
 bool KeepDamagedFile(std::string_view name, std::string& copy, std::string* error = nullptr);
 
+// What follows a damaged file's name in the name of its copy.
+inline constexpr std::string_view kDamagedCopyMark = ".damaged";
+
+// The name of the file a copy of KeepDamagedBytes keeps (NAME of
+// "NAME.damaged", "NAME.damaged.2", ...); the name itself when it is none.
+std::string_view DamagedCopyOriginal(std::string_view name);
+
 // The name KeepDamagedBytes would keep the file under now (by the same
 // search), making nothing.
 std::string DamagedCopyName(std::string_view name);

@@ -1,6 +1,7 @@
 #include "editor/framework/EditorProgram.h"
 
 #include "common/data/DataFilePaths.h"
+#include "common/data/StageRecord.h"
 #include "common/services/LeftTemporaryFiles.h"
 #include "common/services/Log.h"
 #include "common/services/MessageBoxes.h"
@@ -126,6 +127,19 @@ void EndEditorOnTerminationDeadline()
     }
 }
 
+std::vector<WrittenFiles> EditorWrittenFiles()
+{
+    std::vector<WrittenFiles> files;
+    for (const char* path : DataFilePaths)
+    {
+        AddWrittenFile(files, path);
+    }
+    AddWrittenExtension(files, StageFolder, StageFileExtension());
+    AddWrittenExtension(files, PaletteFolder, FileExtensions[kExtPalette]);
+    AddWrittenExtension(files, WorldPaletteFolder, FileExtensions[kExtWorldPalette]);
+    return files;
+}
+
 int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& options)
 {
     // A temporary file older than this was left by an earlier copy.
@@ -152,16 +166,11 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
     WriteSystemReport();
 
     platform::SingleInstanceLock instance;
+    bool onlyEditor = false;
     switch (instance.Acquire(kEditorInstanceName))
     {
     case platform::SingleInstanceLock::Result::Acquired:
-        // No other editor writes now: what a killed one left of its saves goes. The editor's saves write into
-        // the project's data folders ("data", "data\\database", the stages', the event and the world-map
-        // palettes' folders), where the game never writes; the game writes only into "user_data", where the
-        // editor never does. So neither program ever takes a file of the other's write under way, though a
-        // test play's game runs beside the editor. (A stage or palette saved elsewhere, or a bitmap
-        // conversion's output folder, which the author chooses, is not looked into.)
-        SweepLeftTemporaryFiles({std::begin(ProjectFolders), std::end(ProjectFolders)}, programStart);
+        onlyEditor = true;
         break;
     case platform::SingleInstanceLock::Result::HeldElsewhere:
         ShowMessageBox(nullptr, "既に起動しています", "二重起動", platform::kMbOk);
@@ -175,7 +184,15 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
         return 0;
     }
     AppWindowSystem = platform.m_pWindows;
-    if (!EditorStartup(platform))
+    // No other editor writes now: once the folder shows itself to be a project, what a killed one left of its
+    // saves goes. The editor's saves write into the project's data folders ("data", "data\\database", the stages',
+    // the event and the world-map palettes' folders), where the game never writes; the game writes only into
+    // "user_data", where the editor never does. So neither program ever takes a file of the other's write under
+    // way, though a test play's game runs beside the editor. Only the temporary files of the files the editor
+    // writes there go; any other stays, as does all of a folder that is no project. (A stage or palette saved
+    // elsewhere, or a bitmap conversion's output folder, which the author chooses, is not looked into.)
+    const auto sweep = [programStart] { SweepLeftTemporaryFiles(EditorWrittenFiles(), programStart); };
+    if (!EditorStartup(platform, onlyEditor ? std::function<void()>(sweep) : nullptr))
     {
         return 0;
     }

@@ -12,7 +12,11 @@
 //    ends the editor with 1, after "Report_Editor.txt を作成できません！" and
 //    the system's reason in a box and on the standard error stream.
 // 3. One editor per user: a second one shows "既に起動しています" /
-//    "二重起動" and ends with 0, the first going on untouched.
+//    "二重起動" and ends with 0, the first going on untouched. The one editor,
+//    once its start-up has found a project in the folder (the stage editor
+//    window's bitmaps loaded), removes the temporary files that writes of
+//    its files in the project's data folders (EditorWrittenFiles) left when a
+//    killed editor made them (SweepLeftTemporaryFiles).
 // 4. Start-up, the message loop, shut-down; the result is the loop's quit
 //    code (0 once the main window is gone), or 1 when the editor's two files
 //    were not written (the author ended without them, or a signal's end could
@@ -46,12 +50,14 @@
 // on, up to 60 seconds after the signal (EditorEndFiles.h). Once a signal was
 // taken, the later ones change nothing: they stay blocked to the exit.
 
+#include "common/services/LeftTemporaryFiles.h"
 #include "editor/framework/EditorEndFiles.h"
 #include "editor/framework/EditorStartup.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The version the editor writes into its report log.
 inline constexpr const char* kEditorVersion = "276";
@@ -69,6 +75,11 @@ struct EditorProgramOptions
     // native message box) and keeps any more from showing.
     std::function<void()> m_DismissNativeBoxes;
 };
+
+// The files the editor writes into the project's data folders: the data
+// files (DataFilePaths), the stages in StageFolder, the event palettes in
+// PaletteFolder and the world-map palettes in WorldPaletteFolder.
+std::vector<WrittenFiles> EditorWrittenFiles();
 
 // The whole program; its exit code.
 int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& options = {});

@@ -10,6 +10,7 @@
 #include "editor/framework/EditorMainWindow.h"
 #include "editor/framework/KeyboardHook.h"
 #include "editor/stage/StageEditState.h"
+#include "editor/stage/StageEditorWindow.h"
 #include "editor/stage/WorldMapEditState.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/FatalHooks.h"
@@ -124,7 +125,7 @@ void InstallCloseHooks()
 
 } // namespace
 
-bool EditorStartup(const EditorPlatform& platform)
+bool EditorStartup(const EditorPlatform& platform, const std::function<void()>& projectFound)
 {
     StartEditorFiles();
     CurrentVersion = kDataFormatVersion;
@@ -154,6 +155,11 @@ bool EditorStartup(const EditorPlatform& platform)
         WriteReport("テストプレイの報告を受け取れません");
     }
     CurrentView = MainWindow.CreateStageView();
+    if (const auto* stage = dynamic_cast<const StageEditorWindow*>(MainWindow.View());
+        projectFound && stage && stage->HasBitmaps())
+    {
+        projectFound();
+    }
     if (EditorView* view = MainWindow.View())
     {
         view->OpenMapChipPalette();

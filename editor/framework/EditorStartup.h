@@ -26,6 +26,7 @@
 #include "editor/framework/EditorEndFiles.h"
 #include "platform/window/WindowSystem.h"
 
+#include <functional>
 #include <string_view>
 
 // What the editor runs on: the window system, and the sound devices (null: silent).
@@ -46,8 +47,11 @@ extern bool ConversionPaletteLoaded;
 extern MciPlayer EditorSounds;
 
 // True when the main window and the view were made. When it fails, nothing
-// is saved; the sounds and the music are released.
-bool EditorStartup(const EditorPlatform& platform);
+// is saved; the sounds and the music are released. projectFound, when given,
+// runs once the stage editor window has loaded its bitmaps, which shows the
+// current folder to be a project (without them the editor ends), before the
+// main loop can start any write of the author's.
+bool EditorStartup(const EditorPlatform& platform, const std::function<void()>& projectFound = nullptr);
 // True when the two files were written, at the author's close or now; false
 // when they were not (the author ended without them, or they cannot be
 // written now: SaveEditorFilesAtEnd).

@@ -55,6 +55,8 @@ public:
     // Dialog 134 under the parent (the main window), not yet run; the shared bitmaps are loaded.
     explicit StageEditorWindow(platform::WindowHandle parent);
     ~StageEditorWindow() override;
+    // Whether the shared bitmaps it draws the map with loaded (without them the editor ends).
+    bool HasBitmaps() const { return m_bBitmapsLoaded; }
 
     // ---- the slots ----
     void OnCommand(uintptr_t wParam, intptr_t lParam) override;

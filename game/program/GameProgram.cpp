@@ -116,6 +116,16 @@ private:
 
 } // namespace
 
+std::vector<WrittenFiles> GameWrittenFiles()
+{
+    std::vector<WrittenFiles> files;
+    for (int slot = 0; slot < kSaveSlotCount; ++slot)
+    {
+        AddWrittenFile(files, SaveSlotFileName(slot));
+    }
+    return files;
+}
+
 bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, std::string& error)
 {
     for (int i = 1; i < argc; ++i)
@@ -256,15 +266,6 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
         platform::SetDialogService(nullptr);
         return failedStart;
     }
-    if (session.HoldsInstanceLock())
-    {
-        // No other copy for a player writes now: what a killed one left of its saves goes. The game writes into
-        // the project only in "user_data" (the slots, copies of damaged slots, the key configuration), where the
-        // editor never writes, and never into the editor's folders ("data" and below): so neither program ever
-        // takes a file of the other's write under way. A test play or a scripted run writes into "user_data"
-        // without the lock; a file it is writing is open, and kept.
-        SweepLeftTemporaryFiles({kSaveFolder}, programStart);
-    }
     SDL_Window* native = platform::NativeSdlWindow(system, MainWindowHandle());
     // The display is made before the sound, as the game starts them: the window's renderer (which the window
     // would make as it is first shown) before SDL's audio thread, which reads SDL's hints as it starts, runs.
@@ -279,6 +280,17 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
 
     const GameDevices devices{&host, &audio.GetMixer(), &audio.OggFactory(), &audio.MidiDevice()};
     bool started = InitGame(devices, showState);
+    if (started && session.HoldsInstanceLock())
+    {
+        // No other copy for a player writes now, and the start-up found the project (its bitmaps and its
+        // database loaded): what a killed copy left of its saves goes, before the game thread can save. The game
+        // writes into the project only in "user_data" (the slots and the copies of damaged slots), where the
+        // editor never writes, and never into the editor's folders ("data" and below): so neither program ever
+        // takes a file of the other's write under way. Only the temporary files of the slots go; any other
+        // stays. A test play or a scripted run writes into "user_data" without the lock; a file it is writing
+        // is open, and kept.
+        SweepLeftTemporaryFiles(GameWrittenFiles(), programStart);
+    }
     if (started && !system.IsHeadless() && native)
     {
         // The window's frame handler owns it, so that it goes with the window's destruction, before the window.

@@ -31,8 +31,11 @@
 // The environment variable that says where the boxes go.
 inline constexpr char kBoxesVariable[] = "TARNWICK_BOXES";
 
+#include "common/services/LeftTemporaryFiles.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform
 {
@@ -55,6 +58,12 @@ constexpr int kGameStartFailed = 1;
 
 // False, with the reason, for an argument the program does not know.
 bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, std::string& error);
+
+// The files the game writes into the project: the save slots (and the
+// copies of damaged slots kept beside them). The one game for a player, once
+// its start-up has loaded the project, removes the temporary files that
+// writes of these left when a killed game made them (SweepLeftTemporaryFiles).
+std::vector<WrittenFiles> GameWrittenFiles();
 
 // The whole run: logs, window, start-up, frames until the close, release,
 // with the synthesizer made from the SoundFont load (started in the program's

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace platform
 {
@@ -30,17 +31,43 @@ bool Before(const timespec& a, const timespec& b)
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-// Whether a process has the file open: a descriptor of it in /proc that this
-// process may read (its user's processes). Only asked for the few files left.
-bool OpenInAProcess(dev_t device, ino_t inode)
+// A file left in a folder: where it is and what it is.
+struct LeftFile
 {
-    DIR* processes = ::opendir("/proc");
+    std::size_t m_nFolder; // its folder's index
+    std::string m_strName; // UTF-8
+    dev_t m_Device;
+    ino_t m_Inode;
+};
+
+struct FileKey
+{
+    dev_t m_Device;
+    ino_t m_Inode;
+    bool operator==(const FileKey& other) const { return m_Device == other.m_Device && m_Inode == other.m_Inode; }
+};
+
+struct FileKeyHash
+{
+    std::size_t operator()(const FileKey& key) const
+    {
+        return std::hash<unsigned long long>()(static_cast<unsigned long long>(key.m_Inode) * 1000003u ^
+                                               static_cast<unsigned long long>(key.m_Device));
+    }
+};
+
+// Of the files given, those that a process has open: one walk through the
+// descriptors in /proc that this process may read (its user's processes),
+// however many files are asked for; it stops once all of them were seen.
+std::unordered_set<FileKey, FileKeyHash> OpenInAProcess(std::unordered_set<FileKey, FileKeyHash> files)
+{
+    std::unordered_set<FileKey, FileKeyHash> open;
+    DIR* processes = files.empty() ? nullptr : ::opendir("/proc");
     if (!processes)
     {
-        return false;
+        return open;
     }
-    bool open = false;
-    while (dirent* process = open ? nullptr : ::readdir(processes))
+    while (dirent* process = files.empty() ? nullptr : ::readdir(processes))
     {
         if (!IsNumber(process->d_name))
         {
@@ -52,14 +79,18 @@ bool OpenInAProcess(dev_t device, ino_t inode)
         {
             continue; // another user's, or ended meanwhile
         }
-        while (dirent* descriptor = ::readdir(list))
+        while (dirent* descriptor = files.empty() ? nullptr : ::readdir(list))
         {
             struct stat st;
-            if (IsNumber(descriptor->d_name) && ::stat((descriptors + "/" + descriptor->d_name).c_str(), &st) == 0 &&
-                st.st_dev == device && st.st_ino == inode)
+            if (!IsNumber(descriptor->d_name) || ::fstatat(::dirfd(list), descriptor->d_name, &st, 0) != 0)
             {
-                open = true;
-                break;
+                continue;
+            }
+            const auto found = files.find(FileKey{st.st_dev, st.st_ino});
+            if (found != files.end())
+            {
+                open.insert(*found);
+                files.erase(found);
             }
         }
         ::closedir(list);
@@ -116,28 +147,65 @@ timespec FileClockNow()
     return now;
 }
 
-std::vector<std::string> RemoveLeftTemporaryFiles(std::string_view storedFolder, const timespec& before)
+std::string_view TemporaryFileTarget(std::string_view name)
 {
-    std::vector<std::string> removed;
-    const int folder = ::open(DiskPath(storedFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
+    return name.substr(0, name.size() - std::min(name.size(), kTemporaryFileMark.size() + kTemporaryFileUniqueLength));
+}
+
+std::vector<std::string> RemoveLeftTemporaryFiles(const std::vector<TemporaryFileFolder>& folders,
+                                                  const timespec& before)
+{
+    // The folders stay open until the end, so that each file is removed from
+    // the folder it was found in.
+    std::vector<int> opened;
+    std::vector<LeftFile> left;
+    std::unordered_set<FileKey, FileKeyHash> keys;
+    for (const TemporaryFileFolder& folder : folders)
     {
-        return removed;
-    }
-    for (const std::string& name : TemporaryNames(folder))
-    {
-        struct stat st;
-        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != ::geteuid() || !Before(st.st_mtim, before) || OpenInAProcess(st.st_dev, st.st_ino))
+        const int fd = ::open(DiskPath(folder.m_strFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        opened.push_back(fd);
+        if (fd < 0)
         {
             continue;
         }
-        if (::unlinkat(folder, name.c_str(), 0) == 0)
+        for (const std::string& name : TemporaryNames(fd))
         {
-            removed.push_back(std::string(storedFolder) + "\\" + FromUtf8(name));
+            struct stat st;
+            if (!folder.m_IsOwnTarget || !folder.m_IsOwnTarget(TemporaryFileTarget(FromUtf8(name))) ||
+                ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+                st.st_uid != ::geteuid() || !Before(st.st_mtim, before))
+            {
+                continue;
+            }
+            left.push_back(LeftFile{opened.size() - 1, name, st.st_dev, st.st_ino});
+            keys.insert(FileKey{st.st_dev, st.st_ino});
         }
     }
-    ::close(folder);
+    const std::unordered_set<FileKey, FileKeyHash> open = OpenInAProcess(std::move(keys));
+    std::vector<std::string> removed;
+    for (const LeftFile& file : left)
+    {
+        const int fd = opened[file.m_nFolder];
+        struct stat st;
+        // Still the file that was found (nothing took its name meanwhile), and open nowhere.
+        if (open.count(FileKey{file.m_Device, file.m_Inode}) != 0 ||
+            ::fstatat(fd, file.m_strName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != file.m_Device ||
+            st.st_ino != file.m_Inode)
+        {
+            continue;
+        }
+        if (::unlinkat(fd, file.m_strName.c_str(), 0) == 0)
+        {
+            removed.push_back(folders[file.m_nFolder].m_strFolder + "\\" + FromUtf8(file.m_strName));
+        }
+    }
+    for (int fd : opened)
+    {
+        if (fd >= 0)
+        {
+            ::close(fd);
+        }
+    }
     return removed;
 }
 

@@ -4,10 +4,11 @@
 // into "TARGET.tmp-XXXXXX" beside its target (the six X made unique) and
 // renames that over the target, or removes it when it fails. A program killed
 // while it writes leaves that file behind; the next copy of the same program
-// removes what is left in the folders that it writes into.
+// removes what its writes left in the folders that it writes into.
 
 #include <cstddef>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,18 +30,35 @@ bool IsTemporaryFileName(std::string_view name);
 // changed after this moment is never stamped before it.
 timespec FileClockNow();
 
+// A folder whose left temporary files a program removes, and which of them
+// are its own: those whose target's name (CP932, no folder in it) the test
+// accepts.
+struct TemporaryFileFolder
+{
+    std::string m_strFolder; // a stored path
+    std::function<bool(std::string_view target)> m_IsOwnTarget;
+};
+
+// The target's name in a temporary file's name (IsTemporaryFileName): what
+// comes before the mark and the six letters or digits.
+std::string_view TemporaryFileTarget(std::string_view name);
+
 // Removes the temporary files that writes of a program which ended before
-// them left in a folder (a stored path; its subfolders are not looked into):
-// the entries with a temporary file's name that are regular files (not
-// links), owned by this process's user, last changed before the moment given
-// (FileClockNow's clock) and open in no process whose descriptors this one
-// may read (a write still under way in a copy that holds no lock). Their
-// stored paths (the folder as given, '\\' and the name in CP932), sorted;
-// nothing when the folder is not there.
+// them left in the folders (their subfolders are not looked into): the
+// entries with a temporary file's name whose target the folder's test takes
+// for the program's own, that are regular files (not links), owned by this
+// process's user, last changed before the moment given (FileClockNow's
+// clock) and open in no process whose descriptors this one may read (a write
+// still under way in a copy that holds no lock). The descriptors of the
+// processes are looked through once for all the files found. Their stored
+// paths (the folder as given, '\\' and the name in CP932), sorted in each
+// folder, the folders in the order given; nothing of a folder that is not
+// there.
 //
-// Only for a program that knows no other copy of it writes into the folder
-// now, and with the folders that only it writes into: it cannot tell whose
-// write left a file.
-std::vector<std::string> RemoveLeftTemporaryFiles(std::string_view storedFolder, const timespec& before);
+// Only for a program that knows no other copy of it writes into the folders
+// now, and with the files that only it writes: it cannot tell whose write
+// left a file, only that its target is one of those.
+std::vector<std::string> RemoveLeftTemporaryFiles(const std::vector<TemporaryFileFolder>& folders,
+                                                  const timespec& before);
 
 } // namespace platform

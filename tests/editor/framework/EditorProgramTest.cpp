@@ -2,8 +2,11 @@
 // standard error stream, or real boxes where a test says so) in a temporary
 // project folder: what it leaves behind, its end on a termination signal or
 // on the loss of its display, and the refusal of a second copy.
+#include "editor/framework/EditorProgram.h"
+
 #include "PrivateXServer.h"
 #include "platform/core/Cp932.h"
+#include "platform/core/TemporaryFiles.h"
 #include "tests/editor/framework/EditorTestSupport.h"
 
 #include <unistd.h>
@@ -257,14 +260,17 @@ TEST_F(EditorProgramTest, TheTemporaryFilesOfWritesKilledUnderWayGoAtTheNextStar
     const char* editors[] = {"data/EditConfig.dat.tmp-Ab12Z9", "data/database/Item.dat.tmp-000000",
                              "data/stg/Stage1.stg_276.tmp-xYz123", "data/plt/Default.plt.tmp-QQQQQQ",
                              "data/wplt/Default.wplt.tmp-a1b2c3"};
-    const char* games = "user_data/SaveData01.dat.tmp-Ab12Z9";
+    const char* others[] = {"user_data/SaveData01.dat.tmp-Ab12Z9", "data/thesis.odt.tmp-a1B2c3"};
     for (const char* name : editors)
     {
         m_Folder.WriteFile(name, std::string(4096, 'e'));
         fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::hours(1));
     }
-    m_Folder.WriteFile(games, std::string(4096, 'g'));
-    fs::last_write_time(games, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    for (const char* name : others)
+    {
+        m_Folder.WriteFile(name, std::string(4096, 'o'));
+        fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
 
     std::unique_ptr<HelperProcess> editor = StartEditor();
     editor->Signal(SIGTERM);
@@ -278,8 +284,105 @@ TEST_F(EditorProgramTest, TheTemporaryFilesOfWritesKilledUnderWayGoAtTheNextStar
         std::replace(stored.begin(), stored.end(), '/', '\\');
         EXPECT_NE(report.find("Remove " + stored + " : "), std::string::npos) << stored << " in\n" << report;
     }
-    EXPECT_TRUE(fs::exists(games));
+    for (const char* name : others)
+    {
+        EXPECT_TRUE(fs::exists(name)) << name;
+    }
     EXPECT_EQ(report.find("user_data"), std::string::npos) << report;
+    EXPECT_EQ(report.find("thesis"), std::string::npos) << report;
+}
+
+// A folder that is no project (a home folder with a "data" folder, no
+// bitmaps): the editor takes its lock there, cannot make its stage editor
+// window and ends, and removes nothing, not even a file with one of its own
+// files' names.
+TEST_F(EditorProgramTest, AFolderThatIsNoProjectKeepsEveryTemporaryFile)
+{
+    const char* left[] = {"data/thesis.odt.tmp-a1B2c3", "data/EditConfig.dat.tmp-Ab12Z9",
+                          "data/stg/Stage1.stg_276.tmp-xYz123", "user_data/notes.txt.tmp-Zz9Yy8"};
+    for (const char* name : left)
+    {
+        m_Folder.WriteFile(name, std::string(4096, 'h'));
+        fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    HelperProcess editor(TK_EDITOR_PROGRAM, {}, true);
+    ASSERT_TRUE(editor.WaitFor(kPatience));
+    editor.Wait();
+    for (const char* name : left)
+    {
+        EXPECT_TRUE(fs::exists(name)) << name;
+    }
+    const std::string report = m_Folder.ReadText("Report_Editor.txt");
+    EXPECT_NE(report.find(".bmp"), std::string::npos) << "the bitmaps it lacks are named\n" << report;
+    EXPECT_EQ(report.find("Remove"), std::string::npos) << report;
+}
+
+// Of the temporary files in a project's folders, the sweep takes those of the
+// files the editor writes there (the data files in their folders, the stages,
+// the two kinds of palettes, and the copies of damaged ones), whatever the
+// letter case, and keeps any other name, and the editor's names in another
+// of its folders.
+TEST(EditorWrittenFilesTest, OnlyTheTemporaryFilesOfTheEditorsFilesGoEachInItsFolder)
+{
+    TempFolder project;
+    const struct
+    {
+        const char* m_pName;
+        bool m_bRemoved;
+    } cases[] = {
+        {"data/EditConfig.dat.tmp-Ab12Z9", true},
+        {"data/GValInfo.dat.tmp-000000", true},
+        {"data/editconfig.DAT.tmp-zzzzzz", true},
+        {"data/GValInfo.dat.damaged.tmp-qWeRtY", true},
+        {"data/GValInfo.dat.damaged.3.tmp-qWeRtY", true},
+        {"data/thesis.odt.tmp-a1B2c3", false},
+        {"data/System.dat.tmp-Ab12Z9", false},
+        {"data/Stage1.stg_276.tmp-Ab12Z9", false},
+        {"data/Mine.plt.tmp-Ab12Z9", false},
+        {"data/RandomName.txt.tmp-Ab12Z9", false},
+        {"data/EditConfig.dat.old.tmp-Ab12Z9", false},
+        {"data/database/Item.dat.tmp-Ab12Z9", true},
+        {"data/database/System.dat.tmp-Ab12Z9", true},
+        {"data/database/WorldMap.dat.tmp-Ab12Z9", true},
+        {"data/database/StartEvent.dat.tmp-Ab12Z9", true},
+        {"data/database/Class.dat.damaged.tmp-Ab12Z9", true},
+        {"data/database/EditConfig.dat.tmp-Ab12Z9", false},
+        {"data/database/Items.dat.tmp-Ab12Z9", false},
+        {"data/database/notes.txt.tmp-Zz9Yy8", false},
+        {"data/stg/Stage1.stg_276.tmp-xYz123", true},
+        {"data/stg/STAGE2.STG_276.tmp-xYz123", true},
+        {reinterpret_cast<const char*>(u8"data/stg/最初の村.stg_276.tmp-xYz123"), true},
+        {"data/stg/Stage1.stg_276.damaged.tmp-xYz123", true},
+        {"data/stg/Stage1.stg_275.tmp-xYz123", false},
+        {"data/stg/Stage1.stg.tmp-xYz123", false},
+        {"data/stg/.stg_276.tmp-xYz123", false},
+        {"data/stg/Stage1.stg_276.bak.tmp-xYz123", false},
+        {"data/stg/thesis.odt.tmp-a1B2c3", false},
+        {"data/plt/Default.plt.tmp-QQQQQQ", true},
+        {"data/plt/Mine.plt.tmp-QQQQQQ", true},
+        {"data/plt/Mine.wplt.tmp-QQQQQQ", false},
+        {"data/plt/Mine.plt.bak.tmp-QQQQQQ", false},
+        {"data/wplt/Default.wplt.tmp-a1b2c3", true},
+        {"data/wplt/World.wplt.tmp-a1b2c3", true},
+        {"data/wplt/World.plt.tmp-a1b2c3", false},
+        {"data/bmp/convert/MapChip.bmp.tmp-a1b2c3", false},
+        {"user_data/SaveData01.dat.tmp-Ab12Z9", false},
+        {"EditConfig.dat.tmp-Ab12Z9", false},
+    };
+    const timespec start = platform::FileClockNow();
+    int removed = 0;
+    for (const auto& c : cases)
+    {
+        const fs::path path = reinterpret_cast<const char8_t*>(c.m_pName);
+        project.WriteFile(path, std::string("left"));
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        removed += c.m_bRemoved ? 1 : 0;
+    }
+    EXPECT_EQ(SweepLeftTemporaryFiles(EditorWrittenFiles(), start), removed);
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(fs::exists(reinterpret_cast<const char8_t*>(c.m_pName)), !c.m_bRemoved) << c.m_pName;
+    }
 }
 
 // Sets a variable of the environment (null: removes it) until the object goes.

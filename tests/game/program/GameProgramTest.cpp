@@ -9,6 +9,7 @@
 #include "game/engine/GameSession.h"
 #include "game/program/PlayRunner.h"
 #include "platform/core/Cp932.h"
+#include "platform/core/TemporaryFiles.h"
 #include "platform/core/TestPlayLink.h"
 #include "platform/image/PngFile.h"
 #include "platform/input/InputScript.h"
@@ -475,7 +476,8 @@ TEST_F(GameProgramTest, TheTemporaryFileOfASaveKilledUnderWayGoesAtTheNextStartF
 {
     const fs::path left = m_Project.Path() / "user_data" / "SaveData01.dat.tmp-Ab12Z9";
     const fs::path editors = m_Project.Path() / "data" / "database" / "Item.dat.tmp-Ab12Z9";
-    for (const fs::path& file : {left, editors})
+    const fs::path notes = m_Project.Path() / "user_data" / "notes.txt.tmp-Zz9Yy8";
+    for (const fs::path& file : {left, editors, notes})
     {
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << std::string(110 * 1024, 's');
@@ -494,8 +496,86 @@ TEST_F(GameProgramTest, TheTemporaryFileOfASaveKilledUnderWayGoesAtTheNextStartF
     EXPECT_EQ(game->Wait(), 0) << output;
     EXPECT_FALSE(fs::exists(left));
     EXPECT_TRUE(fs::exists(editors));
+    EXPECT_TRUE(fs::exists(notes));
     const std::string report = m_Project.ReadText("Report_Game.txt");
     EXPECT_EQ(report.find("Remove user_data\\SaveData01.dat.tmp-Ab12Z9 : "), report.rfind("Remove ")) << report;
+}
+
+// A folder that is no project (a home folder with a "user_data" and a "data"
+// folder): the game for a player takes its lock there, says that it cannot
+// start, and removes nothing, not even a file with a slot's name.
+TEST_F(GameProgramTest, AFolderThatIsNoProjectKeepsEveryTemporaryFile)
+{
+    TempFolder home;
+    const char* left[] = {"user_data/notes.txt.tmp-Zz9Yy8", "user_data/SaveData01.dat.tmp-Ab12Z9",
+                          "data/thesis.odt.tmp-a1B2c3"};
+    for (const char* name : left)
+    {
+        home.WriteFile(name, std::string(4096, 'h'));
+        fs::last_write_time(home.Path() / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    auto game = Start({});
+    const std::string output = game->ReadAll();
+    EXPECT_EQ(game->Wait(), kGameStartFailed) << output;
+    for (const char* name : left)
+    {
+        EXPECT_TRUE(fs::exists(home.Path() / name)) << name;
+    }
+    const std::string report = home.ReadText("Report_Game.txt");
+    EXPECT_NE(report.find(".bmp"), std::string::npos) << "the bitmaps it lacks are named\n" << report;
+    EXPECT_EQ(report.find("Remove"), std::string::npos) << report;
+}
+
+// Of the temporary files in a project's folders, the sweep takes those of the
+// slots and of the copies of damaged slots, whatever the letter case, and
+// keeps any other name, however like a slot's it is.
+TEST(GameWrittenFilesTest, OnlyTheTemporaryFilesOfTheSlotsGo)
+{
+    TempFolder project;
+    const struct
+    {
+        const char* m_pName;
+        bool m_bRemoved;
+    } cases[] = {
+        {"user_data/SaveData01.dat.tmp-Ab12Z9", true},
+        {"user_data/SaveData99.dat.tmp-000000", true},
+        {"user_data/savedata42.DAT.tmp-zzzzzz", true},
+        {"user_data/SaveData03.dat.damaged.tmp-qWeRtY", true},
+        {"user_data/SaveData03.dat.damaged.2.tmp-qWeRtY", true},
+        {"user_data/SaveData03.dat.damaged.17.tmp-qWeRtY", true},
+        {"user_data/notes.txt.tmp-Zz9Yy8", false},
+        {"user_data/SaveData00.dat.tmp-Ab12Z9", false},
+        {"user_data/SaveData100.dat.tmp-Ab12Z9", false},
+        {"user_data/SaveData1.dat.tmp-Ab12Z9", false},
+        {"user_data/SaveData01.txt.tmp-Ab12Z9", false},
+        {"user_data/SaveData01.dat.bak.tmp-Ab12Z9", false},
+        {"user_data/SaveData01.dat.damaged.1.tmp-Ab12Z9", false},
+        {"user_data/SaveData01.dat.damaged.02.tmp-Ab12Z9", false},
+        {"user_data/SaveData01.dat.damagedx.tmp-Ab12Z9", false},
+        {"user_data/x.damaged.tmp-Ab12Z9", false},
+        {"user_data/CustomKey.dat.tmp-Ab12Z9", false}, // the game reads it and never writes it
+        {"user_data/Report_Game.txt.tmp-Ab12Z9", false},
+        {"user_data/sub/SaveData01.dat.tmp-Ab12Z9", false},
+        {"data/EditConfig.dat.tmp-Ab12Z9", false},
+        {"data/thesis.odt.tmp-a1B2c3", false},
+        {"SaveData01.dat.tmp-Ab12Z9", false},
+    };
+    const timespec start = platform::FileClockNow();
+    for (const auto& c : cases)
+    {
+        project.WriteFile(c.m_pName, std::string("left"));
+        fs::last_write_time(c.m_pName, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    int removed = 0;
+    for (const auto& c : cases)
+    {
+        removed += c.m_bRemoved ? 1 : 0;
+    }
+    EXPECT_EQ(SweepLeftTemporaryFiles(GameWrittenFiles(), start), removed);
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(fs::exists(c.m_pName), !c.m_bRemoved) << c.m_pName;
+    }
 }
 
 class GameProgramSignalTest : public GameProgramTest, public testing::WithParamInterface<int>

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -31,6 +32,12 @@ timespec Plus(timespec t, int seconds)
 {
     t.tv_sec += seconds;
     return t;
+}
+
+// Removes what is left in one folder, any target taken for the program's own.
+std::vector<std::string> RemoveLeft(const std::string& folder, const timespec& before)
+{
+    return platform::RemoveLeftTemporaryFiles({{folder, [](std::string_view) { return true; }}}, before);
 }
 
 // Sets the time a file (or a link itself) was last changed.
@@ -142,7 +149,7 @@ TEST(TemporaryFilesTest, OnlyTheProgramsOwnOldTemporaryFilesGoAndEachIsNamed)
     }
     std::sort(expected.begin(), expected.end());
 
-    EXPECT_EQ(platform::RemoveLeftTemporaryFiles("user_data", start), expected);
+    EXPECT_EQ(RemoveLeft("user_data", start), expected);
     for (const auto& c : cases)
     {
         if (c.m_Kind == OtherOwner && !root)
@@ -156,9 +163,8 @@ TEST(TemporaryFilesTest, OnlyTheProgramsOwnOldTemporaryFilesGoAndEachIsNamed)
     ::close(held);
 
     // Once the write that held it open has gone, it is a left file like the others; a folder not there gives nothing.
-    EXPECT_EQ(platform::RemoveLeftTemporaryFiles("USER_DATA", start),
-              std::vector<std::string>{"USER_DATA\\SaveData13.dat.tmp-Ab12Z9"});
-    EXPECT_TRUE(platform::RemoveLeftTemporaryFiles("data", start).empty());
+    EXPECT_EQ(RemoveLeft("USER_DATA", start), std::vector<std::string>{"USER_DATA\\SaveData13.dat.tmp-Ab12Z9"});
+    EXPECT_TRUE(RemoveLeft("data", start).empty());
 }
 
 // The file of a write under way in this very process, seen from its flush.
@@ -179,7 +185,7 @@ TEST(TemporaryFilesTest, TheFileOfAWriteUnderWayHasTheNameAndIsNeverTaken)
             g_Temporary = fs::path(path).filename().string();
         }
         // A sweep that took any file changed before an hour from now.
-        g_RemovedDuringTheWrite = platform::RemoveLeftTemporaryFiles(".", Plus(platform::FileClockNow(), 3600));
+        g_RemovedDuringTheWrite = RemoveLeft(".", Plus(platform::FileClockNow(), 3600));
         return ::fsync(fd);
     };
     const platform::NewFileCalls previous = platform::SetNewFileCalls(calls);
@@ -238,10 +244,86 @@ TEST(TemporaryFilesTest, TheFileOfAWriteKilledUnderWayGoesAtTheNextStart)
 
     // The next copy starts a moment later.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(platform::RemoveLeftTemporaryFiles("user_data", platform::FileClockNow()),
-              std::vector<std::string>{"user_data\\" + left});
+    EXPECT_EQ(RemoveLeft("user_data", platform::FileClockNow()), std::vector<std::string>{"user_data\\" + left});
     EXPECT_FALSE(fs::exists("user_data/" + left));
     EXPECT_EQ(project.ReadText("user_data/SaveData01.dat"), "old");
+}
+
+// Many left files in two folders, each folder with its own test of which
+// targets are the program's, some files held open by another process: one
+// sweep takes exactly the program's files that nobody has open.
+TEST(TemporaryFilesTest, ManyFilesInSeveralFoldersGoByTheirFoldersTestUnlessAnotherProcessHoldsThem)
+{
+    TempFolder project;
+    const timespec start = platform::FileClockNow();
+    const timespec old = Plus(start, -3600);
+    fs::create_directories("own");
+    fs::create_directories("any");
+    auto make = [&](const fs::path& path)
+    {
+        project.WriteFile(path, std::string("left"));
+        SetChanged(path, old);
+    };
+    std::vector<std::string> expected;
+    std::vector<std::string> held;
+    for (int i = 0; i < 300; ++i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "f%03d.own.tmp-Ab12Z9", i);
+        make(fs::path("own") / name);
+        (i % 97 == 7 ? held : expected).push_back(std::string("own\\") + name);
+    }
+    for (const char* other : {"f000.other.tmp-Ab12Z9", "notes.txt.tmp-Zz9Yy8", "own.tmp-Ab12Z9"})
+    {
+        make(fs::path("own") / other);
+    }
+    make("any/thesis.odt.tmp-a1B2c3");
+    expected.push_back("any\\thesis.odt.tmp-a1B2c3");
+
+    // The held files open in a child only: this process closes its own descriptors.
+    std::vector<int> descriptors;
+    for (const std::string& file : held)
+    {
+        descriptors.push_back(::open(("own/" + file.substr(4)).c_str(), O_RDONLY));
+        ASSERT_GE(descriptors.back(), 0) << file;
+    }
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::alarm(60); // never outlives a test that lost it
+        for (;;)
+        {
+            ::pause();
+        }
+    }
+    for (int fd : descriptors)
+    {
+        ::close(fd);
+    }
+    std::vector<std::string> asked;
+    auto own = [&asked](std::string_view target)
+    {
+        asked.emplace_back(target);
+        return target.size() > 4 && target.substr(target.size() - 4) == ".own";
+    };
+    const std::vector<std::string> removed =
+        platform::RemoveLeftTemporaryFiles({{"own", own}, {"any", [](std::string_view) { return true; }}}, start);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    EXPECT_EQ(removed, expected);
+    for (const std::string& file : held)
+    {
+        EXPECT_TRUE(fs::exists("own/" + file.substr(4))) << file;
+    }
+    for (const char* other : {"f000.other.tmp-Ab12Z9", "notes.txt.tmp-Zz9Yy8", "own.tmp-Ab12Z9"})
+    {
+        EXPECT_TRUE(fs::exists(fs::path("own") / other)) << other;
+    }
+    // The test is asked about the target's name alone.
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "f000.own"), asked.end());
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "notes.txt"), asked.end());
+    EXPECT_EQ(platform::TemporaryFileTarget("SaveData01.dat.damaged.tmp-Ab12Z9"), "SaveData01.dat.damaged");
 }
 
 } // namespace
