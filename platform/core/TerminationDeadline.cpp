@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -158,8 +158,7 @@ void Watch()
     deadline.m_bEnding = true;
     if (deadline.m_bWriteGivenUp)
     {
-        WriteLine(lock,
-                  "%s: a write of its end did not finish within %g seconds of the termination signal; given up\n",
+        WriteLine(lock, "%s: a write of its end did not finish within %g seconds of the termination signal; given up\n",
                   Seconds(deadline.m_WriteBound));
     }
     if (!deadline.m_pWork)
@@ -261,7 +260,7 @@ void ArmTerminationDeadline(std::chrono::milliseconds endBound, std::chrono::mil
 
 void WriteErrorLineAtOnce(std::string_view line)
 {
-    struct stat target{};
+    struct stat target = {};
     if (::fstat(STDERR_FILENO, &target) != 0)
     {
         return;
