@@ -174,3 +174,19 @@ void AbandonSaveUnderWay()
         WriteReportWithin(kEndAtOnceLogWait, "%s", outcome.c_str());
     }
 }
+
+void ResetGameEndForTest()
+{
+    std::lock_guard lock(g_Mutex);
+    if (g_bUnderWay)
+    {
+        return;
+    }
+    g_strFile.clear();
+    g_bReplaced = false;
+    g_bTold = false;
+    g_bGameEnds = false;
+    g_bEnding = false;
+    g_bAbandoned = false;
+    g_strTemp.clear();
+}

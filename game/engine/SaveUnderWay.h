@@ -76,3 +76,8 @@ bool EndSaveUnderWay();
 // report log tells what became of it unless the save told it already (the
 // log's lock is waited for a while only). No save starts any more.
 void AbandonSaveUnderWay();
+
+// For tests that end the game in their own process (a close signal taken, a
+// save given up): the game's end is undone, as if the game started anew.
+// Nothing while a save is under way.
+void ResetGameEndForTest();

@@ -4,6 +4,7 @@
 #include "game/engine/SaveUnderWay.h"
 #include "platform/core/TerminationDeadline.h"
 #include "platform/core/TerminationSignals.h"
+#include "platform/sdl/SdlDialogs.h"
 
 #include <poll.h>
 #include <pthread.h>
@@ -104,6 +105,8 @@ void CloseSignals::Watch()
             // A save under way tells what became of it as it lands.
             BeginGameEnd(false);
             m_bReceived.store(true);
+            // SDL's own box waits for its process, which no message of the loop reaches.
+            platform::CloseSdlBoxes();
             pending = true;
         }
         // Until the window takes it: a signal may come before the window is made.

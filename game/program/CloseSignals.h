@@ -7,10 +7,11 @@
 // are blocked in every thread made after it, its watcher thread's too, which
 // takes them and asks the main window to close at once (kWmCloseAtOnce, as
 // soon as there is a window): a box that is up then ends as if it were
-// closed. Make it before any other thread. The signals stay caught until
-// Release, which the program calls as it shuts down. A signal taken starts the
-// deadline of the game's end (platform/core/TerminationDeadline.h): a game not
-// ended in order in time ends at once.
+// closed, SDL's own too (which may be up before any window). Make it before
+// any other thread. The signals stay caught until Release, which the program
+// calls as it shuts down. A signal taken starts the deadline of the game's
+// end (platform/core/TerminationDeadline.h): a game not ended in order in time
+// ends at once.
 
 #include <atomic>
 #include <csignal>

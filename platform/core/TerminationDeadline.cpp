@@ -4,12 +4,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -49,15 +53,58 @@ Deadline& State()
     return state;
 }
 
-// A line of the deadline's own on the standard error stream, the program's name first.
-template <typename... Args> void WriteLine(const char* format, Args... args)
+// A line of the deadline's own on the standard error stream, the program's
+// name first. Written with the deadline's lock let go: the lock is taken
+// again once the line is written or dropped.
+template <typename... Args> void WriteLine(std::unique_lock<std::mutex>& lock, const char* format, Args... args)
 {
     char line[256];
     const int length = std::snprintf(line, sizeof(line), format, program_invocation_short_name, args...);
     if (length > 0)
     {
+        lock.unlock();
         WriteErrorLineAtOnce(std::string_view(line, std::min(static_cast<size_t>(length), sizeof(line) - 1)));
+        lock.lock();
     }
+}
+
+// Writes what it can of the bytes to the descriptor, which does not wait:
+// what it takes only once it waits is dropped. A reader gone ends none of
+// the process by SIGPIPE.
+void WriteWithoutWaiting(int descriptor, std::string_view bytes)
+{
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+    bool broken = false;
+    for (size_t done = 0; done < bytes.size();)
+    {
+        const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        broken = written < 0 && errno == EPIPE;
+        if (written <= 0)
+        {
+            break;
+        }
+        done += static_cast<size_t>(written);
+    }
+    if (broken && !pendingBefore)
+    {
+        const timespec none{0, 0};
+        while (::sigtimedwait(&brokenPipe, nullptr, &none) < 0 && errno == EINTR)
+        {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 double Seconds(std::chrono::milliseconds bound)
@@ -84,13 +131,7 @@ void WaitUntilHeld(Deadline& deadline, std::unique_lock<std::mutex>& lock)
         const Clock::time_point now = Clock::now();
         if (now >= givenUp)
         {
-            if (deadline.m_nWrites > 0)
-            {
-                deadline.m_bWriteGivenUp = true;
-                WriteLine("%s: a write of its end did not finish within %g seconds of the termination signal; "
-                          "given up\n",
-                          Seconds(deadline.m_WriteBound));
-            }
+            deadline.m_bWriteGivenUp = deadline.m_nWrites > 0;
             return;
         }
         if (deadline.m_nWrites > 0)
@@ -115,9 +156,14 @@ void Watch()
     deadline.m_Changed.wait(lock, [&deadline] { return deadline.m_bStarted; });
     WaitUntilHeld(deadline, lock);
     deadline.m_bEnding = true;
+    if (deadline.m_bWriteGivenUp)
+    {
+        WriteLine(lock, "%s: a write of its end did not finish within %g seconds of the termination signal; given up\n",
+                  Seconds(deadline.m_WriteBound));
+    }
     if (!deadline.m_pWork)
     {
-        WriteLine("%s: did not end within %g seconds of the termination signal; ended at once\n",
+        WriteLine(lock, "%s: did not end within %g seconds of the termination signal; ended at once\n",
                   Seconds(deadline.m_EndBound));
         EndProcess(1);
     }
@@ -143,13 +189,13 @@ void Watch()
         if (!deadline.m_Changed.wait_for(lock, deadline.m_EmergencyBound,
                                          [&deadline] { return deadline.m_bWorkEnded; }))
         {
-            WriteLine("%s: its end at once did not finish within %g seconds; ended\n",
+            WriteLine(lock, "%s: its end at once did not finish within %g seconds; ended\n",
                       Seconds(deadline.m_EmergencyBound));
         }
     }
     catch (...)
     {
-        WriteLine("%s: did not end within %g seconds of the termination signal; ended at once\n",
+        WriteLine(lock, "%s: did not end within %g seconds of the termination signal; ended at once\n",
                   Seconds(deadline.m_EndBound));
     }
     EndProcess(1);
@@ -212,28 +258,35 @@ void ArmTerminationDeadline(std::chrono::milliseconds endBound, std::chrono::mil
     }
 }
 
-double TerminationEndSeconds()
-{
-    Deadline& deadline = State();
-    std::lock_guard lock(deadline.m_Mutex);
-    return Seconds(deadline.m_bArmed ? deadline.m_EndBound : kTerminationEndBound);
-}
-
 void WriteErrorLineAtOnce(std::string_view line)
 {
-    for (size_t done = 0; done < line.size();)
+    struct stat target = {};
+    if (::fstat(STDERR_FILENO, &target) != 0)
     {
-        const ssize_t written = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-        if (written < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (written <= 0)
-        {
-            break;
-        }
-        done += static_cast<size_t>(written);
+        return;
     }
+    if (S_ISSOCK(target.st_mode))
+    {
+        ::send(STDERR_FILENO, line.data(), line.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        return;
+    }
+    if (!S_ISFIFO(target.st_mode) && !S_ISCHR(target.st_mode))
+    {
+        // A file: its writes wait for no reader.
+        WriteWithoutWaiting(STDERR_FILENO, line);
+        return;
+    }
+    // A pipe or a terminal, which a reader may leave full or stopped: opened
+    // anew for this line without waiting, as the flags of the descriptor
+    // itself are those of everyone who shares it. Where it cannot be (no
+    // reader any more, no /proc), the line is dropped.
+    const int descriptor = ::open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+    {
+        return;
+    }
+    WriteWithoutWaiting(descriptor, line);
+    ::close(descriptor);
 }
 
 std::string TerminationEndAtOnceWhy()

@@ -29,7 +29,8 @@
 // object (the program's end has passed it: what is left is the release of its
 // window system and the process's end) the thread names the program on the
 // standard error stream and ends it with 1. Every line is written straight to
-// the descriptor: a held thread may have the stream's lock.
+// the descriptor (a held thread may have the stream's lock), without waiting
+// for a reader that may never read, and never under the deadline's own lock.
 //
 // Without writes the bounds together stay well under ten seconds; with them,
 // the process ends within kTerminationWriteBound plus the end at once's bound.
@@ -61,16 +62,16 @@ void ArmTerminationDeadline(std::chrono::milliseconds endBound = kTerminationEnd
 // A termination signal was taken: the bound runs from the first call on. Any
 // thread; nothing while the deadline is not armed.
 void StartTerminationDeadline();
-// The bound of the program's own end in seconds, for the line that tells of an end at once.
-double TerminationEndSeconds();
 // Why the end at once runs, for the program's line ("the editor " and this):
 // "did not end within 5 seconds of the termination signal", or, when a write
 // of its end held it back to the write bound, "did not finish a write of its
 // end within 60 seconds of the termination signal".
 std::string TerminationEndAtOnceWhy();
 // Writes the line (its newline included) straight to the standard error
-// stream's descriptor, all of it: an end at once writes so while a held thread
-// may have the stream's lock. Any thread.
+// stream's descriptor: an end at once writes so while a held thread may have
+// the stream's lock. It never waits: a line that a pipe nobody reads, or a
+// stopped terminal, cannot take at once is dropped (the report log has it).
+// Any thread.
 void WriteErrorLineAtOnce(std::string_view line);
 // The end at once has begun (the work of the emergency runs or is about to):
 // a write that starts now can no longer count on its end.

@@ -7,13 +7,16 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <mutex>
+#include <new>
 #include <optional>
 
 namespace platform
@@ -215,6 +218,35 @@ std::optional<SDL_MessageBoxColorScheme> ScreensBlackAndWhite()
 // The process the forking thread's box scope is for, and whether one lives on this thread.
 thread_local pid_t t_BoxParent = 0;
 
+// What the game and the process of SDL's box share (a page of memory both
+// see): the box's process, which the box's process itself says as it
+// starts, and whether the boxes are closed.
+struct SharedBoxState
+{
+    std::atomic<pid_t> m_BoxProcess{0};
+    std::atomic<bool> m_bClosed{false};
+};
+// Made once, before the first box's process; null when it cannot be.
+std::atomic<SharedBoxState*> g_pShared{nullptr};
+std::once_flag g_SharedMade;
+// The box's process is not forgotten while a close ends it. The game's side only.
+std::mutex g_BoxProcessMutex;
+
+SharedBoxState* Shared()
+{
+    std::call_once(g_SharedMade,
+                   []
+                   {
+                       void* page = ::mmap(nullptr, sizeof(SharedBoxState), PROT_READ | PROT_WRITE,
+                                           MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+                       if (page != MAP_FAILED)
+                       {
+                           g_pShared.store(new (page) SharedBoxState);
+                       }
+                   });
+    return g_pShared.load();
+}
+
 void EndWithTheBoxThread()
 {
     if (t_BoxParent == 0)
@@ -227,6 +259,15 @@ void EndWithTheBoxThread()
     {
         ::raise(SIGKILL);
     }
+    // Said before the close is looked at: a close either sees this process or is seen here.
+    if (SharedBoxState* shared = g_pShared.load())
+    {
+        shared->m_BoxProcess.store(::getpid());
+        if (shared->m_bClosed.load())
+        {
+            ::raise(SIGKILL);
+        }
+    }
 }
 
 } // namespace
@@ -235,12 +276,34 @@ SdlBoxProcessScope::SdlBoxProcessScope()
 {
     static std::once_flag registered;
     std::call_once(registered, [] { ::pthread_atfork(nullptr, nullptr, EndWithTheBoxThread); });
+    Shared();
     t_BoxParent = ::getpid();
 }
 
 SdlBoxProcessScope::~SdlBoxProcessScope()
 {
     t_BoxParent = 0;
+    // The box's process has been waited for: its number may be another's soon.
+    std::lock_guard lock(g_BoxProcessMutex);
+    if (SharedBoxState* shared = g_pShared.load())
+    {
+        shared->m_BoxProcess.store(0);
+    }
+}
+
+void CloseSdlBoxes()
+{
+    SharedBoxState* shared = Shared();
+    if (!shared)
+    {
+        return;
+    }
+    std::lock_guard lock(g_BoxProcessMutex);
+    shared->m_bClosed.store(true);
+    if (const pid_t box = shared->m_BoxProcess.load(); box > 0)
+    {
+        ::kill(box, SIGKILL);
+    }
 }
 
 int ShowSdlMessageBox(const WindowSystem& system, WindowHandle owner, std::string_view text, std::string_view caption,
@@ -280,7 +343,9 @@ int ShowSdlMessageBox(const WindowSystem& system, WindowHandle owner, std::strin
     SdlBoxProcessScope boxProcess;
     if (SDL_ShowMessageBox(&box, &answer) != 0)
     {
-        return Unshown(text, caption, type);
+        // Its process ended by CloseSdlBoxes: closed, not unshown.
+        SharedBoxState* shared = g_pShared.load();
+        return shared && shared->m_bClosed.load() ? DismissedAnswer(type) : Unshown(text, caption, type);
     }
     // -1: the box was closed without a button.
     return answer < 0 ? DismissedAnswer(type) : answer;

@@ -51,6 +51,13 @@ public:
     SdlBoxProcessScope& operator=(const SdlBoxProcessScope&) = delete;
 };
 
+// Closes SDL's own boxes for the rest of the process's life: the box up now
+// ends (its process with it) and answers as if it were closed, and so does
+// one put up later, as soon as its process starts. Any thread: the game's
+// termination signal ends a box whose thread waits for its process, which
+// no message of the game's loop reaches.
+void CloseSdlBoxes();
+
 class SdlDialogs : public DialogService
 {
 public:
@@ -68,7 +75,7 @@ public:
     // Boxes end as if they were closed once this says so (any thread may make
     // it true; it is looked at whenever the box's loop wakes, at least every
     // tenth of a second), and later ones are not put up. SDL's own box, once
-    // up, ends only with its answer.
+    // up, ends only with its answer or CloseSdlBoxes.
     void SetCancelCheck(std::function<bool()> cancelled) { m_Cancelled = std::move(cancelled); }
     bool OpenFile(const FileDialogRequest&, std::vector<std::string>&) override { return false; }
     bool SaveFile(const FileDialogRequest&, std::string&) override { return false; }

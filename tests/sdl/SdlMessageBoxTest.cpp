@@ -630,4 +630,60 @@ TEST(SdlBoxProcessTest, TheProcessOfSdlsBoxEndsWithTheGame)
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
+// A close (the game's termination signal) ends the process of SDL's box that
+// is up, for which the box's thread waits, and that of every box put up after
+// it as soon as it starts: each box's thread gets its answer. A process forked
+// outside a box's scope is left alone. In a game of the test's own, as the
+// close holds for the rest of the process's life.
+TEST(SdlBoxProcessTest, ACloseEndsTheBoxUpAndEveryLaterOne)
+{
+    const pid_t game = ::fork();
+    ASSERT_GE(game, 0);
+    if (game == 0)
+    {
+        // Each bit: a process that did not end as it should have.
+        int failed = 0;
+        const auto startBox = []
+        {
+            const pid_t box = ::fork();
+            if (box == 0)
+            {
+                ::sleep(20);
+                ::_exit(0);
+            }
+            return box;
+        };
+        const auto endedBy = [](pid_t process, int signal)
+        {
+            int status = 0;
+            return ::waitpid(process, &status, 0) == process && WIFSIGNALED(status) && WTERMSIG(status) == signal;
+        };
+        std::optional<platform::SdlBoxProcessScope> scope(std::in_place);
+        const pid_t up = startBox();
+        std::thread closer(
+            []
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                platform::CloseSdlBoxes();
+            });
+        failed |= endedBy(up, SIGKILL) ? 0 : 1;
+        closer.join();
+        failed |= endedBy(startBox(), SIGKILL) ? 0 : 2;
+        scope.reset();
+        const pid_t other = ::fork();
+        if (other == 0)
+        {
+            ::_exit(5);
+        }
+        int status = 0;
+        failed |= ::waitpid(other, &status, 0) == other && WIFEXITED(status) && WEXITSTATUS(status) == 5 ? 0 : 4;
+        ::_exit(failed);
+    }
+    // Each process of the game's sleeps 20 s at most.
+    int status = 0;
+    ASSERT_EQ(::waitpid(game, &status, 0), game);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the box up was left, 2: a later one was, 4: another process was not";
+}
+
 } // namespace

@@ -16,7 +16,9 @@
 #include "platform/sdl/SdlDisplayLoss.h"
 #include "tests/game/engine/StoredPicture.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -900,6 +902,58 @@ TEST_F(GameProgramTest, ASignalEndsAGameWhoseDisplayNoLongerAnswersWithinTenSeco
     }
 }
 
+// The same with the standard error stream a pipe nobody reads (a pager
+// waiting at a full page): the game still ends within its bounds with 1 and
+// leaves the lock free; its lines that the stream cannot take are dropped,
+// the report log has them.
+TEST_F(GameProgramTest, ASignalEndsAHeldGameWhoseErrorStreamNobodyReads)
+{
+    const std::string atOnce = "the game did not end within 5 seconds of the termination signal and ended at once";
+    PrivateXServer server;
+    if (!server.IsUp())
+    {
+        GTEST_SKIP() << "no Xvfb to run an X server of the test's own";
+    }
+    int stream[2];
+    ASSERT_EQ(::pipe(stream), 0);
+    const int flags = ::fcntl(stream[1], F_GETFL);
+    ::fcntl(stream[1], F_SETFL, flags | O_NONBLOCK);
+    const std::string block(4096, 'x');
+    while (::write(stream[1], block.data(), block.size()) > 0 || ::write(stream[1], block.data(), 1) > 0)
+    {
+    }
+    ::fcntl(stream[1], F_SETFL, flags);
+    int filled = 0;
+    ::ioctl(stream[0], FIONREAD, &filled);
+    fs::remove(m_Project.Path() / "Report_Game.txt");
+    // The game itself, its standard error stream the full pipe.
+    HelperProcess game("/bin/sh", {"-c", "exec \"$0\" 2>&" + std::to_string(stream[1]), TK_GAME_PROGRAM});
+    ::close(stream[1]);
+    ASSERT_TRUE(WaitForReport(""));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int seen = 0; seen < 2 && game.IsRunning() && std::chrono::steady_clock::now() < end;)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        seen = game.MainThreadPolls() ? seen + 1 : 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    server.Freeze();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(game.IsRunning());
+    game.Signal(SIGTERM);
+    const bool ended = game.WaitFor(15000);
+    int unread = 0;
+    ::ioctl(stream[0], FIONREAD, &unread);
+    ::close(stream[0]);
+    ASSERT_TRUE(ended) << "still running 15 s after the signal";
+    EXPECT_EQ(game.Wait(), 1) << "-1: ended by a signal";
+    EXPECT_EQ(unread, filled) << "the full pipe took a line";
+    const std::string report = m_Project.ReadText("Report_Game.txt");
+    EXPECT_NE(report.find("Error : " + atOnce + "\r\n"), std::string::npos) << report;
+    HelperProcess next(TK_LINK_HELPER, {"hold", std::string(kGameInstanceName)});
+    EXPECT_EQ(next.ReadLine(), "held");
+}
+
 // Started as a player starts it (no --headless, no SDL_VIDEODRIVER) where no
 // display opens, the game does not play on unseen, holding the instance lock:
 // it says why and ends with the start-up's failure. A run asked to go without
@@ -1000,6 +1054,64 @@ TEST_F(GameProgramTest, OnADisplaySdlCannotDrawOnTheGameSaysWhyAndEndsBeforeTaki
     const std::string report = m_Project.ReadText("Report_Game.txt");
     EXPECT_NE(report.find("Error : " + why + "\r\n        " + reason), std::string::npos) << report;
     EXPECT_EQ(report.find(why, report.find(why) + why.size()), std::string::npos) << "written twice:\n" << report;
+}
+
+// A termination signal while that box is up closes it: the game ends with
+// the start-up's failure at once, not cut by the signal's bound, and leaves
+// no box on the screen.
+TEST_F(GameProgramTest, OnADisplaySdlCannotDrawOnASignalClosesTheBoxAndEndsTheGameAtOnce)
+{
+    PrivateXServer server(8);
+    if (!server.IsUp() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+    {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    }
+    // The windows the display shows (its root among them).
+    const auto shown = []
+    {
+        std::string windows;
+        if (FILE* search = ::popen("xdotool search --onlyvisible --class '' 2>/dev/null", "r"))
+        {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof(buffer), search))
+            {
+                windows += buffer;
+            }
+            ::pclose(search);
+        }
+        return windows;
+    };
+    const std::string before = shown();
+    const std::string why = "the game cannot draw in its window on this display:";
+    fs::remove(m_Project.Path() / "Report_Game.txt");
+    HelperProcess game(TK_GAME_PROGRAM, {}, true);
+    ASSERT_TRUE(WaitForReport("Error : " + why)) << "nothing said";
+    bool up = false;
+    for (int i = 0; i < 200 && !up; ++i)
+    {
+        up = shown() != before;
+        if (!up)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    ASSERT_TRUE(up) << "no box";
+    game.Signal(SIGTERM);
+    ASSERT_TRUE(game.WaitFor(20000)) << "still running 20 s after the signal";
+    const std::string output = game.ReadAll();
+    EXPECT_EQ(game.Wait(), kGameStartFailed) << output;
+    EXPECT_EQ(output.find("ended at once"), std::string::npos) << output;
+    // The server takes the box down as it sees the connection of its process close.
+    bool left = true;
+    for (int i = 0; i < 100 && left; ++i)
+    {
+        left = shown() != before;
+        if (left)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    EXPECT_FALSE(left) << "a box is left";
 }
 
 TEST_F(GameProgramTest, AScriptsVerdictIsTheExitCode)

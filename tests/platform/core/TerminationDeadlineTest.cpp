@@ -6,14 +6,20 @@
 
 #include "platform/core/TerminationSignals.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -29,14 +35,90 @@ using testing::Not;
 constexpr auto kShort = 300ms;
 constexpr auto kGenerous = 20s;
 
-// A thread held for good, as one in a call that never returns.
+// A thread held as one in a call that never returns, but for a bound of its
+// own far past every bound under test: a deadline that does not end the
+// process fails the test with 9 instead of stalling it.
 [[noreturn]] void Held()
 {
-    for (;;)
-    {
-        std::this_thread::sleep_for(1h);
-    }
+    std::this_thread::sleep_for(60s);
+    std::_Exit(9);
 }
+
+// Runs the body in a process of its own, given the bound: its exit status
+// (as waitpid says it), or nullopt when it had not ended by then (it is
+// killed).
+std::optional<int> RunInChild(const std::function<void()>& body, std::chrono::milliseconds bound)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+    {
+        return std::nullopt;
+    }
+    if (child == 0)
+    {
+        body();
+        std::_Exit(0);
+    }
+    const auto end = std::chrono::steady_clock::now() + bound;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() >= end)
+        {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return status;
+}
+
+// A pipe whose writing end is full: a reader that reads nothing (a pager
+// waiting at a full page). Both ends stay as a program gets them, waiting.
+struct FullPipe
+{
+    FullPipe()
+    {
+        if (::pipe(m_nEnds) != 0)
+        {
+            return;
+        }
+        const int flags = ::fcntl(m_nEnds[1], F_GETFL);
+        ::fcntl(m_nEnds[1], F_SETFL, flags | O_NONBLOCK);
+        const std::string block(4096, 'x');
+        while (::write(m_nEnds[1], block.data(), block.size()) > 0 || errno == EINTR)
+        {
+        }
+        while (::write(m_nEnds[1], block.data(), 1) > 0 || errno == EINTR)
+        {
+        }
+        m_nFilled = Unread();
+        ::fcntl(m_nEnds[1], F_SETFL, flags);
+    }
+    ~FullPipe()
+    {
+        for (int end : m_nEnds)
+        {
+            if (end >= 0)
+            {
+                ::close(end);
+            }
+        }
+    }
+    FullPipe(const FullPipe&) = delete;
+    FullPipe& operator=(const FullPipe&) = delete;
+
+    int Unread() const
+    {
+        int unread = 0;
+        ::ioctl(m_nEnds[0], FIONREAD, &unread);
+        return unread;
+    }
+
+    int m_nEnds[2] = {-1, -1};
+    int m_nFilled = 0;
+};
 
 TEST(TerminationDeadlineTest, AProgramNotEndedInTimeEndsWithItsEndAtOnceAndOne)
 {
@@ -164,6 +246,134 @@ TEST(TerminationDeadlineTest, ASignalNobodyTakesStartsTheBound)
         },
         testing::ExitedWithCode(1),
         HasSubstr(": did not end within 0.3 seconds of the termination signal; ended at once\n"));
+}
+
+// Every line of the end is written at once or not at all: a pipe that has
+// room takes it whole, a file after what it holds; a pipe nobody reads (full)
+// or whose reader has gone takes nothing, and the process is neither held nor
+// ended by SIGPIPE. The descriptor's own flags, shared with whoever else
+// writes to it, stay as they were.
+TEST(TerminationDeadlineTest, ALineAtOnceIsWrittenWholeOrDroppedAndNeverWaits)
+{
+    const std::string line = "tarnwick-test: a line at once\n";
+    // Writes the line with the standard error stream on the descriptor; 0 when
+    // the descriptor's flags were left as they were.
+    const auto writeTo = [&line](int descriptor)
+    {
+        return RunInChild(
+            [&line, descriptor]
+            {
+                ::dup2(descriptor, STDERR_FILENO);
+                const int flags = ::fcntl(STDERR_FILENO, F_GETFL);
+                platform::WriteErrorLineAtOnce(line);
+                std::_Exit(::fcntl(STDERR_FILENO, F_GETFL) == flags ? 0 : 5);
+            },
+            10s);
+    };
+    {
+        SCOPED_TRACE("a pipe with room");
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        const std::optional<int> status = writeTo(ends[1]);
+        ::close(ends[1]);
+        ASSERT_TRUE(status) << "held";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+        std::string read(256, '\0');
+        read.resize(static_cast<size_t>(std::max<ssize_t>(::read(ends[0], read.data(), read.size()), 0)));
+        ::close(ends[0]);
+        EXPECT_EQ(read, line);
+    }
+    {
+        SCOPED_TRACE("a full pipe");
+        FullPipe pipe;
+        ASSERT_GT(pipe.m_nFilled, 0);
+        const std::optional<int> status = writeTo(pipe.m_nEnds[1]);
+        ASSERT_TRUE(status) << "held by a pipe nobody reads";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+        EXPECT_EQ(pipe.Unread(), pipe.m_nFilled);
+    }
+    {
+        SCOPED_TRACE("a pipe whose reader has gone");
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ::close(ends[0]);
+        const std::optional<int> status = writeTo(ends[1]);
+        ::close(ends[1]);
+        ASSERT_TRUE(status) << "held";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "ended by SIGPIPE: " << *status;
+    }
+    {
+        SCOPED_TRACE("a file");
+        char path[] = "/tmp/tk-line-at-once-XXXXXX";
+        const int file = ::mkstemp(path);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(::write(file, "before\n", 7), 7);
+        const std::optional<int> status = writeTo(file);
+        ::close(file);
+        std::ifstream in(path, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ::unlink(path);
+        ASSERT_TRUE(status) << "held";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+        EXPECT_EQ(written, "before\n" + line);
+    }
+}
+
+// With the standard error stream a pipe nobody reads, a held program still
+// ends within its bounds with 1: neither the deadline's thread nor its end at
+// once waits for the stream (a child of the test's own with a bound of its
+// own, so that one that waits fails instead of stalling).
+TEST(TerminationDeadlineTest, AnErrorStreamNobodyReadsHoldsNoEnd)
+{
+    struct Case
+    {
+        const char* m_pWhat;
+        bool m_bEmergency;     // an end at once lives, which writes its line
+        bool m_bEmergencyHeld; // and then waits for good
+        bool m_bWriteGivenUp;  // a write of the end never ends
+    };
+    const Case cases[] = {
+        {"its end at once writes its line", true, false, false},
+        {"its end at once held after its line", true, true, false},
+        {"no end at once", false, false, false},
+        {"a write given up", true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        FullPipe pipe;
+        ASSERT_GT(pipe.m_nFilled, 0);
+        const std::optional<int> status = RunInChild(
+            [&c, &pipe]
+            {
+                ::dup2(pipe.m_nEnds[1], STDERR_FILENO);
+                platform::ArmTerminationDeadline(kShort, kShort, 2 * kShort);
+                std::optional<platform::TerminationEmergency> emergency;
+                if (c.m_bEmergency)
+                {
+                    emergency.emplace(
+                        [&c]
+                        {
+                            platform::WriteErrorLineAtOnce("work at once\n");
+                            if (c.m_bEmergencyHeld)
+                            {
+                                Held();
+                            }
+                        });
+                }
+                std::optional<platform::TerminationWrite> write;
+                if (c.m_bWriteGivenUp)
+                {
+                    write.emplace();
+                }
+                platform::StartTerminationDeadline();
+                Held();
+            },
+            20s);
+        ASSERT_TRUE(status) << "still running 20 s after the signal";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+        EXPECT_EQ(pipe.Unread(), pipe.m_nFilled);
+    }
 }
 
 } // namespace
