@@ -40,6 +40,8 @@ struct Deadline
     const std::function<void()>* m_pCut = nullptr;  // what it says when cut (may hold no function)
     int m_nWrites = 0;                              // writes of the ordered end under way
     int m_nEndAtOnceWrites = 0;                     // writes of the end at once under way
+    Clock::time_point m_EndAtOnceWritesBegan;       // since when one is
+    Clock::duration m_EndAtOnceWritten{0};          // time the end at once spent writing
     Clock::time_point m_WritesBegan;                // since when at least one is
     Clock::duration m_Written{0};                   // time spent writing since the signal
 };
@@ -123,12 +125,14 @@ void GiveUpWritesOutsideTheLock(std::unique_lock<std::mutex>& lock)
     lock.lock();
 }
 
-// Waits, under the lock, for the end at once's work: up to its bound, and
-// while it writes, up to the write bound after the signal. True when it ended.
+// Waits, under the lock, for the end at once's work: up to its bound, the
+// time it spends writing added, and while it writes, up to the write bound
+// after the signal (or its own bound, when that is later). True when it ended.
 bool WaitForEndAtOnce(Deadline& deadline, std::unique_lock<std::mutex>& lock)
 {
-    const Clock::time_point bound = Clock::now() + deadline.m_EmergencyBound;
-    const Clock::time_point writeBound = deadline.m_StartedAt + deadline.m_WriteBound;
+    const Clock::time_point began = Clock::now();
+    const Clock::time_point writeBound =
+        std::max(deadline.m_StartedAt + deadline.m_WriteBound, began + deadline.m_EmergencyBound);
     for (;;)
     {
         if (deadline.m_bWorkEnded)
@@ -136,11 +140,22 @@ bool WaitForEndAtOnce(Deadline& deadline, std::unique_lock<std::mutex>& lock)
             return true;
         }
         const Clock::time_point now = Clock::now();
-        if (now >= bound && (deadline.m_nEndAtOnceWrites == 0 || now >= writeBound))
+        if (now >= writeBound)
         {
             return false;
         }
-        deadline.m_Changed.wait_until(lock, now < bound ? bound : writeBound);
+        if (deadline.m_nEndAtOnceWrites > 0)
+        {
+            deadline.m_Changed.wait_until(lock, writeBound);
+            continue;
+        }
+        const Clock::time_point due =
+            std::min(writeBound, began + deadline.m_EmergencyBound + deadline.m_EndAtOnceWritten);
+        if (now >= due)
+        {
+            return false;
+        }
+        deadline.m_Changed.wait_until(lock, due);
     }
 }
 
@@ -380,7 +395,10 @@ TerminationWrite::TerminationWrite() : m_bOfEndAtOnce(t_bEndAtOnceThread)
     std::lock_guard lock(deadline.m_Mutex);
     if (m_bOfEndAtOnce)
     {
-        ++deadline.m_nEndAtOnceWrites;
+        if (deadline.m_nEndAtOnceWrites++ == 0)
+        {
+            deadline.m_EndAtOnceWritesBegan = Clock::now();
+        }
         return;
     }
     if (deadline.m_nWrites++ == 0)
@@ -395,8 +413,11 @@ TerminationWrite::~TerminationWrite()
     std::lock_guard lock(deadline.m_Mutex);
     if (m_bOfEndAtOnce)
     {
-        --deadline.m_nEndAtOnceWrites;
-        deadline.m_Changed.notify_all();
+        if (--deadline.m_nEndAtOnceWrites == 0)
+        {
+            deadline.m_EndAtOnceWritten += Clock::now() - deadline.m_EndAtOnceWritesBegan;
+            deadline.m_Changed.notify_all();
+        }
         return;
     }
     if (--deadline.m_nWrites == 0 && deadline.m_bStarted)

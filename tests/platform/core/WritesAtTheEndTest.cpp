@@ -132,8 +132,14 @@ TEST(WritesAtTheEndTest, EveryAtomicWriteHoldsTheEndBackAndIsGivenUpWholeAtItsBo
          1, "old", false,
          AllOf(HasSubstr("a write of its end did not finish within 1 seconds of the termination signal; given up"),
                HasSubstr("written: 0\n"))},
-        {"the end at once's own write on a slow disk is waited for", Disk::Slow, 500ms, 20s, Held,
-         [] { std::fprintf(stderr, "at once: %d\n", Write("at once")); }, 1, "at once", false,
+        {"the end at once's own writes on a slow disk are waited for, one after the other", Disk::Slow, 500ms, 20s,
+         Held,
+         []
+         {
+             const bool first = Write("first");
+             std::fprintf(stderr, "at once: %d\n", first && Write("at once"));
+         },
+         1, "at once", false,
          AllOf(HasSubstr("at once: 1\n"), Not(HasSubstr("did not finish")))},
         {"the end at once's own write that never returns is cut at the write bound", Disk::Never, 1s, 2s, Held,
          [] { Write("at once"); }, 1, "old", false,
