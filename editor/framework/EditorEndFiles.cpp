@@ -22,9 +22,9 @@ const char* const kFilePaths[kFileCount] = {DataFilePaths[kPathEditConfig], Data
 enum class Writer
 {
     None,
-    InOrder,      // a write of the main thread is under way
-    AtOnce,       // the end at once has taken it and writes it
-    AtOnceEnded,  // the end at once has written it, or failed to
+    InOrder,     // a write of the main thread is under way
+    AtOnce,      // the end at once has taken it and writes it
+    AtOnceEnded, // the end at once has written it, or failed to
 };
 
 // What the end at once needs, kept under one lock: the copies, the claims and

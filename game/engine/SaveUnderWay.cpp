@@ -85,7 +85,9 @@ bool SaveUnderWay::Replace(const std::function<bool()>& rename)
     return g_bReplaced;
 }
 
-void SaveUnderWay::Dropped() {}
+void SaveUnderWay::Dropped()
+{
+}
 
 void BeginGameEnd(bool atOnce)
 {

@@ -3,10 +3,9 @@
 // once begins, a write under way renames nothing and leaves no temporary
 // file, and a write started elsewhere is refused. Each case runs in a process
 // of its own that the bounds end.
+#include "TempFolder.h"
 #include "platform/core/Files.h"
 #include "platform/core/TerminationDeadline.h"
-
-#include "TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -108,11 +107,11 @@ TEST(WritesAtTheEndTest, EveryAtomicWriteHoldsTheEndBackAndIsGivenUpWholeAtItsBo
         testing::Matcher<const std::string&> m_Output;
     };
     const Case cases[] = {
-        {"an atomic write on a slow disk is waited for", Disk::Slow, 20s, 20s,
-         [] { std::_Exit(Write("new") ? 7 : 8); }, [] {}, 7, "new", false, Not(HasSubstr("at once"))},
+        {"an atomic write on a slow disk is waited for", Disk::Slow, 20s, 20s, [] { std::_Exit(Write("new") ? 7 : 8); },
+         [] {}, 7, "new", false, Not(HasSubstr("at once"))},
         {"a new file on a slow disk is waited for", Disk::Slow, 20s, 20s,
-         [] { std::_Exit(platform::WriteNewFile("new.dat", "n", 1) == platform::NewFile::Made ? 7 : 8); }, [] {},
-         7, "old", true, Not(HasSubstr("at once"))},
+         [] { std::_Exit(platform::WriteNewFile("new.dat", "n", 1) == platform::NewFile::Made ? 7 : 8); }, [] {}, 7,
+         "old", true, Not(HasSubstr("at once"))},
         {"a write given up at the write bound renames nothing after", Disk::UntilGivenUp, 20s, 1s,
          []
          {
@@ -139,8 +138,7 @@ TEST(WritesAtTheEndTest, EveryAtomicWriteHoldsTheEndBackAndIsGivenUpWholeAtItsBo
              const bool first = Write("first");
              std::fprintf(stderr, "at once: %d\n", first && Write("at once"));
          },
-         1, "at once", false,
-         AllOf(HasSubstr("at once: 1\n"), Not(HasSubstr("did not finish")))},
+         1, "at once", false, AllOf(HasSubstr("at once: 1\n"), Not(HasSubstr("did not finish")))},
         {"the end at once's own write that never returns is cut at the write bound", Disk::Never, 1s, 2s, Held,
          [] { Write("at once"); }, 1, "old", false,
          AllOf(HasSubstr("a write of its end at once did not finish within 2 seconds of the termination signal; "
