@@ -11,8 +11,9 @@
 // (SaveEditorFilesAtOnce). The main thread refreshes the copies after any input
 // it handles, modal loops included (RunEditorLoop has the window system run
 // PublishEditorFiles after each native poll or wait and each message), and
-// only when the files' bytes differ from the copies; from the project's load
-// on, until the files are dealt with (written, or given up by the author).
+// only when the files' bytes differ from the copies (the variable names'
+// bytes are built only after a change of them was noted); from the project's
+// load on, until the files are dealt with (written, or given up by the author).
 //
 // Every write of either file on the main thread, whenever it comes (the
 // end's, a setting written at once: SaveEditConfigNow), claims the file and
