@@ -20,6 +20,8 @@
 // The editor's settings, at their defaults until EditConfig.dat is loaded.
 extern EditConfigRecord EditConfig;
 // The names of the global variables, one-string records; empty until loaded.
+// A change of them in the editor is noted for the copies its end at once
+// writes (NoteVariableNamesChanged, editor/framework/EditorEndFiles.h).
 extern CheckedVector<StringRecord> GValInfo;
 
 // The stage being edited or played: a new stage until one is loaded.

@@ -30,6 +30,8 @@ int WriteReport(const char* format, ...) TK_PRINTF(1, 2);
 // when another thread keeps the logs for longer than the bound, the line is
 // not written and 0 is answered.
 int WriteReportWithin(std::chrono::milliseconds bound, const char* format, ...) TK_PRINTF(2, 3);
+// The bound both programs' end at once after a termination signal gives WriteReportWithin.
+inline constexpr std::chrono::milliseconds kEndAtOnceLogWait{500};
 
 // Formats one line, whole however long, appends it to the report log and
 // passes it to WriteErrorLog. 0, writing to neither log, when the report log

@@ -3,6 +3,7 @@
 #include "common/data/FormatString.h"
 #include "common/data/ProjectData.h"
 #include "editor/framework/ControlAnchor.h"
+#include "editor/framework/EditorEndFiles.h"
 #include "editor/framework/InputDialogs.h"
 #include "platform/window/Beep.h"
 
@@ -39,6 +40,7 @@ int RenameChosenVariable(DialogBase& dialog, ComboBox& variables, const Control&
     {
         return 0;
     }
+    NoteVariableNamesChanged();
     BuildVariableNameRows(rows);
     variables.SetItemVector(&rows);
     variables.SelectData(variable);

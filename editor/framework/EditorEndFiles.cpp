@@ -9,8 +9,6 @@
 #include "platform/core/Files.h"
 #include "platform/core/TerminationDeadline.h"
 
-#include <unistd.h>
-
 #include <mutex>
 
 namespace
@@ -24,22 +22,22 @@ const char* const kFilePaths[kFileCount] = {DataFilePaths[kPathEditConfig], Data
 enum class Writer
 {
     None,
-    InOrder, // the main thread's writes: the end at once leaves it alone
-    AtOnce,  // the end at once: the writes in order leave it alone
+    InOrder,     // a write of the main thread is under way
+    AtOnce,      // the end at once has taken it and writes it
+    AtOnceEnded, // the end at once has written it, or failed to
 };
 
-// What the end at once needs, kept under one lock: the copies as the main
-// thread last published them, the claims, and the temporary file of a write
-// in order under way, which the end at once removes when it gives it up.
+// What the end at once needs, kept under one lock: the copies, the claims and
+// what is on the disk.
 struct EndFiles
 {
     std::mutex m_Mutex;
-    bool m_bPending = false; // published and not dealt with: the end at once writes the files unclaimed
+    bool m_bPending = false; // published and not dealt with: the end at once writes what is not on the disk
+    // The copies: the newest bytes of each file the main thread has published or begun to write.
     std::vector<unsigned char> m_Images[kFileCount];
+    bool m_bOnDisk[kFileCount] = {}; // the copy is what the file holds: a write of the main thread landed
     Writer m_Writers[kFileCount] = {Writer::None, Writer::None};
-    bool m_bAtOnce = false;   // the end at once has begun: the writes in order replace nothing any more
-    std::string m_strTemp;    // the temporary file (on disk) of the write in order under way
-    bool m_bRenaming = false; // that write renames it now: it is the rename's
+    bool m_bAtOnce = false; // the end at once has begun: the main thread claims nothing any more
 };
 
 // Never destroyed: the end at once may run while the process's own end destroys the static objects.
@@ -57,6 +55,13 @@ enum class FilesState
     NotWritten, // the author ended without them, or the end could not write them
 };
 FilesState g_State = FilesState::Unsaved;
+
+// The variable names change only where the author names a variable and at
+// the project's load; each notes it here, so that the publication after an
+// input builds their bytes (a million names take a while) only then.
+unsigned g_nVariableNamesChanges = 0;
+unsigned g_nVariableNamesPublished = 0; // the change count their copy was published at
+int g_nVariableCountPublished = -1;     // and the count of names then; -1: nothing published yet
 
 // The bytes that follow a file's version word, as a save of the two writes them.
 std::vector<unsigned char> Image(int file)
@@ -86,77 +91,71 @@ bool WriteImage(const char* path, const std::vector<unsigned char>& image, std::
     return CloseDataFile(std::move(out), &reason);
 }
 
-// The writes in order on the main thread go through this while they live:
-// their temporary file is known to the end at once, and once that has begun,
-// nothing is renamed over a file.
-class InOrderGate final : public platform::ReplaceGate
+// What became of a write of the main thread.
+enum class InOrderWrite
 {
-public:
-    bool Made(const std::string& temp) override
-    {
-        EndFiles& files = Shared();
-        std::lock_guard lock(files.m_Mutex);
-        if (files.m_bAtOnce)
-        {
-            return false;
-        }
-        files.m_strTemp = temp;
-        return true;
-    }
-    bool Replace(const std::function<bool()>& rename) override
-    {
-        EndFiles& files = Shared();
-        {
-            std::lock_guard lock(files.m_Mutex);
-            if (files.m_bAtOnce)
-            {
-                files.m_strTemp.clear();
-                return false;
-            }
-            files.m_bRenaming = true;
-        }
-        // Outside the lock: a rename held by the disk holds up no end at once.
-        const bool renamed = rename();
-        std::lock_guard lock(files.m_Mutex);
-        files.m_bRenaming = false;
-        files.m_strTemp.clear();
-        return renamed;
-    }
-    void Dropped() override
-    {
-        EndFiles& files = Shared();
-        std::lock_guard lock(files.m_Mutex);
-        files.m_strTemp.clear();
-    }
+    Written,
+    AtOnce, // the end at once has begun: it writes the file from the copy, or has
+    Failed,
 };
 
-// The writes in order: claims both files, then writes each it could claim,
-// while the end at once waits for them. Each one not written is named with
-// its reason in the report log. Those not written.
-std::vector<FileSaveError> SaveEditorFilesInOrder()
+// A write of one of the two files on the main thread, whenever it comes (the
+// end's, a setting written at once): the file is claimed, its copy becomes
+// the bytes written, and it is written while the end at once waits for it.
+// Once the end at once has begun, nothing is claimed and nothing written: the
+// copy is brought up to date unless the end at once has taken it, and the end
+// at once writes it. A failed write releases its claim: an end at once then
+// writes the file from the copy.
+InOrderWrite WriteInOrder(int file, std::string& reason)
 {
-    platform::TerminationWrite writing;
-    InOrderGate gate;
-    bool claimed[kFileCount] = {};
+    std::vector<unsigned char> image = Image(file);
+    EndFiles& files = Shared();
     {
-        EndFiles& files = Shared();
         std::lock_guard lock(files.m_Mutex);
-        for (int i = 0; i < kFileCount; ++i)
+        Writer& writer = files.m_Writers[file];
+        if (writer != Writer::AtOnce && writer != Writer::AtOnceEnded)
         {
-            claimed[i] = files.m_Writers[i] != Writer::AtOnce;
-            if (claimed[i])
-            {
-                files.m_Writers[i] = Writer::InOrder;
-            }
+            files.m_Images[file] = image;
+            files.m_bOnDisk[file] = false;
         }
+        if (files.m_bAtOnce || platform::TerminationEndAtOnceBegun())
+        {
+            return InOrderWrite::AtOnce;
+        }
+        writer = Writer::InOrder;
     }
     // The editor's own files go into the project's data folder, made when it is missing.
     platform::CreateFolders("data");
+    const bool written = WriteImage(kFilePaths[file], image, reason);
+    std::lock_guard lock(files.m_Mutex);
+    Writer& writer = files.m_Writers[file];
+    if (writer != Writer::InOrder)
+    {
+        // Taken by the end at once, which began meanwhile and gave this write up (or let its rename land: the
+        // same bytes).
+        return InOrderWrite::AtOnce;
+    }
+    writer = Writer::None;
+    if (!written)
+    {
+        return InOrderWrite::Failed;
+    }
+    files.m_bOnDisk[file] = true;
+    return InOrderWrite::Written;
+}
+
+// The end's writes in order: each file in turn, while the end at once waits
+// for them. Each one that could not be written is named with its reason in
+// the report log; a file the end at once has taken is its to name. Those not
+// written.
+std::vector<FileSaveError> SaveEditorFilesInOrder()
+{
+    platform::TerminationWrite writing;
     std::vector<FileSaveError> errors;
     for (int i = 0; i < kFileCount; ++i)
     {
-        std::string reason = "the editor is ending at once";
-        if (!claimed[i] || !WriteImage(kFilePaths[i], Image(i), reason))
+        std::string reason;
+        if (WriteInOrder(i, reason) == InOrderWrite::Failed)
         {
             errors.push_back({kFilePaths[i], reason});
         }
@@ -168,18 +167,16 @@ std::vector<FileSaveError> SaveEditorFilesInOrder()
     return errors;
 }
 
-// The files are the end at once's to write again, should the editor end so:
-// the author goes on editing after a close that could not write them.
-void ReleaseClaims()
+// Each not written on the standard error stream, then in the report log (its lock waited for a while only).
+void NameUnsaved(const std::vector<FileSaveError>& unsaved)
 {
-    EndFiles& files = Shared();
-    std::lock_guard lock(files.m_Mutex);
-    for (Writer& writer : files.m_Writers)
+    for (const FileSaveError& file : unsaved)
     {
-        if (writer == Writer::InOrder)
-        {
-            writer = Writer::None;
-        }
+        WriteEditorError(UnsavedFileText(file, " "));
+    }
+    for (const FileSaveError& file : unsaved)
+    {
+        WriteReportWithin(kEndAtOnceLogWait, "Error : %s", UnsavedFileText(file, " ").c_str());
     }
 }
 
@@ -188,15 +185,22 @@ void ReleaseClaims()
 void StartEditorFiles()
 {
     g_State = FilesState::Unsaved;
+    g_nVariableCountPublished = -1;
     EndFiles& files = Shared();
     std::lock_guard lock(files.m_Mutex);
     files.m_bPending = false;
     for (int i = 0; i < kFileCount; ++i)
     {
         files.m_Images[i].clear();
+        files.m_bOnDisk[i] = false;
         files.m_Writers[i] = Writer::None;
     }
     files.m_bAtOnce = false;
+}
+
+void NoteVariableNamesChanged()
+{
+    ++g_nVariableNamesChanges;
 }
 
 void PublishEditorFiles()
@@ -205,18 +209,27 @@ void PublishEditorFiles()
     {
         return;
     }
-    std::vector<unsigned char> images[kFileCount] = {Image(0), Image(1)};
+    std::vector<unsigned char> images[kFileCount];
+    images[0] = Image(0);
+    const bool variables =
+        g_nVariableCountPublished != GValInfo.Count() || g_nVariableNamesPublished != g_nVariableNamesChanges;
+    if (variables)
+    {
+        images[1] = Image(1);
+    }
     EndFiles& files = Shared();
     std::lock_guard lock(files.m_Mutex);
-    if (files.m_bPending && files.m_Images[0] == images[0] && files.m_Images[1] == images[1])
-    {
-        return;
-    }
     for (int i = 0; i < kFileCount; ++i)
     {
-        files.m_Images[i].swap(images[i]);
+        if ((i == 0 || variables) && (!files.m_bPending || files.m_Images[i] != images[i]))
+        {
+            files.m_Images[i].swap(images[i]);
+            files.m_bOnDisk[i] = false;
+        }
     }
     files.m_bPending = true;
+    g_nVariableNamesPublished = g_nVariableNamesChanges;
+    g_nVariableCountPublished = GValInfo.Count();
 }
 
 void WithdrawEditorFiles()
@@ -226,12 +239,33 @@ void WithdrawEditorFiles()
     files.m_bPending = false;
 }
 
+bool SaveEditConfigNow(std::string* error)
+{
+    std::string reason;
+    switch (WriteInOrder(0, reason))
+    {
+    case InOrderWrite::Written:
+        return true;
+    case InOrderWrite::AtOnce:
+        reason = "the editor is ending at once";
+        break;
+    case InOrderWrite::Failed:
+        break;
+    }
+    if (error)
+    {
+        *error = reason;
+    }
+    return false;
+}
+
 bool SaveEditorFilesOnClose(platform::WindowHandle owner)
 {
     if (g_State != FilesState::Unsaved)
     {
         return true;
     }
+    // A failed write has released its claim: while the box below waits, an end at once writes the file.
     const std::vector<FileSaveError> errors = SaveEditorFilesInOrder();
     if (errors.empty())
     {
@@ -250,7 +284,6 @@ bool SaveEditorFilesOnClose(platform::WindowHandle owner)
     const uint32_t question = platform::kMbYesNo | platform::kMbIconWarning | platform::kMbDefButton2;
     if (ShowMessageBox(owner, text, "終了確認", question) != platform::kIdYes)
     {
-        ReleaseClaims();
         return false;
     }
     WriteReport("Error : the author ended the editor without them");
@@ -278,16 +311,10 @@ std::vector<FileSaveError> SaveEditorFilesAtOnce()
 {
     std::vector<unsigned char> images[kFileCount];
     bool write[kFileCount] = {};
+    EndFiles& files = Shared();
     {
-        EndFiles& files = Shared();
         std::lock_guard lock(files.m_Mutex);
         files.m_bAtOnce = true;
-        // A write in order held in its flush is given up: its file stays as it was.
-        if (!files.m_strTemp.empty() && !files.m_bRenaming)
-        {
-            ::unlink(files.m_strTemp.c_str());
-            files.m_strTemp.clear();
-        }
         if (!files.m_bPending)
         {
             return {};
@@ -295,11 +322,14 @@ std::vector<FileSaveError> SaveEditorFilesAtOnce()
         files.m_bPending = false;
         for (int i = 0; i < kFileCount; ++i)
         {
-            write[i] = files.m_Writers[i] == Writer::None;
+            // A write of the main thread under way has been given up by the
+            // file layer (or lands the bytes of the copy): the copy is written.
+            const Writer writer = files.m_Writers[i];
+            write[i] = !files.m_bOnDisk[i] && writer != Writer::AtOnce && writer != Writer::AtOnceEnded;
             if (write[i])
             {
                 files.m_Writers[i] = Writer::AtOnce;
-                images[i].swap(files.m_Images[i]);
+                images[i] = files.m_Images[i];
             }
         }
     }
@@ -312,8 +342,30 @@ std::vector<FileSaveError> SaveEditorFilesAtOnce()
         {
             errors.push_back({kFilePaths[i], reason});
         }
+        if (write[i])
+        {
+            std::lock_guard lock(files.m_Mutex);
+            files.m_Writers[i] = Writer::AtOnceEnded;
+        }
     }
     return errors;
+}
+
+void NameEditorFilesCutAtOnce()
+{
+    std::vector<FileSaveError> unsaved;
+    {
+        EndFiles& files = Shared();
+        std::lock_guard lock(files.m_Mutex);
+        for (int i = 0; i < kFileCount; ++i)
+        {
+            if (files.m_Writers[i] == Writer::AtOnce)
+            {
+                unsaved.push_back({kFilePaths[i], "the end at once did not finish its write"});
+            }
+        }
+    }
+    NameUnsaved(unsaved);
 }
 
 std::string UnsavedFileText(const FileSaveError& file, const char* separator)

@@ -2,7 +2,7 @@
 
 // The editor's two files of its end, "data\EditConfig.dat" and
 // "data\GValInfo.dat" (written into the data folder, made when the project has
-// none). They are written once per run: when the author's close is confirmed,
+// none). The end writes them once per run: when the author's close is confirmed,
 // while every window is still up (SaveEditorFilesOnClose), or else at the end
 // (SaveEditorFilesAtEnd): the writes in order, on the main thread.
 //
@@ -11,19 +11,22 @@
 // (SaveEditorFilesAtOnce). The main thread refreshes the copies after any input
 // it handles, modal loops included (RunEditorLoop has the window system run
 // PublishEditorFiles after each native poll or wait and each message), and
-// only when the files' bytes differ from the copies; from the project's load
-// on, until the files are dealt with (written, or given up by the author).
+// only when the files' bytes differ from the copies (the variable names'
+// bytes are built only after a change of them was noted); from the project's
+// load on, until the files are dealt with (written, or given up by the author).
 //
-// One writer for each file: the writes in order claim both files, under the
-// lock of the copies, before they write either, and hold the claims until the
-// files are dealt with or the author goes on editing (a close that could not
-// write them, answered No). The end at once writes only the files nothing has
-// claimed (and claims them), so it never writes a file beside the writes in
-// order nor over one they have written. The writes in order hold the end at
-// once back while they are under way (platform::TerminationWrite): a slow disk
-// is waited for. One that has not ended 60 seconds after the signal is given
-// up: the end at once removes its temporary file where the system lets it, and
-// the write renames nothing over its file any more, which so stays as it was.
+// Every write of either file on the main thread, whenever it comes (the
+// end's, a setting written at once: SaveEditConfigNow), claims the file and
+// makes its copy the bytes it writes, so that a copy is never older than the
+// file on the disk; like every atomic write it holds the end at once back
+// while it is under way (platform/core/Files.h). A failed write releases its
+// claim at once. Once the end at once has begun, the main thread claims and
+// writes nothing (the file layer has given up a write of it under way), and
+// the end at once writes each file whose copy is not known to be on the disk,
+// once; a file it has taken is its own to name when not written, never the
+// main thread's. Each file not written is named with its reason on the
+// standard error stream and in the report log, also when the end at once is
+// cut in its write (NameEditorFilesCutAtOnce).
 
 #include "common/project/ProjectFiles.h"
 #include "platform/window/WindowHandle.h"
@@ -40,6 +43,15 @@ void StartEditorFiles();
 void PublishEditorFiles();
 // The files are the main thread's to deal with no more: an end at once writes nothing.
 void WithdrawEditorFiles();
+// The main thread has changed the variable names (GValInfo): the next
+// publication builds their bytes. Every change of them calls it; the
+// publication compares only EditConfig's bytes otherwise.
+void NoteVariableNamesChanged();
+
+// A setting written at once (data\EditConfig.dat, on the main thread), by the
+// claim of the end's writes. False, with the reason when asked, when it was
+// not written.
+bool SaveEditConfigNow(std::string* error = nullptr);
 
 // The author's close, once confirmed: the two files are written now. When one
 // cannot be, a box names each with its reason and asks whether to end without
@@ -59,6 +71,10 @@ bool SaveEditorFilesAtEnd();
 // once. Those that were to be written and were not, with their reasons (also
 // in the report log: after the writes, as the log may wait for a held thread).
 std::vector<FileSaveError> SaveEditorFilesAtOnce();
+// The end at once was cut at its bound (on the deadline's thread): each file
+// it had taken and not finished is named on the standard error stream, then
+// in the report log (whose lock is waited for a while only).
+void NameEditorFilesCutAtOnce();
 
 // "data\GValInfo.dat を保存できませんでした！", the separator and the reason.
 std::string UnsavedFileText(const FileSaveError& file, const char* separator);

@@ -110,21 +110,49 @@ int RunEditorLoop(platform::WindowSystem& system)
     return code;
 }
 
+namespace
+{
+
+// Why the editor ends at once, for its lines.
+std::string EndAtOnceReason()
+{
+    return "the editor " + platform::TerminationEndAtOnceWhy() + " and ended at once";
+}
+
+// The reason's line of the report log is written once, by the work or by its cut.
+std::atomic<bool> g_bEndAtOnceReported{false};
+
+void ReportEndAtOnce(const std::string& reason)
+{
+    if (!g_bEndAtOnceReported.exchange(true))
+    {
+        WriteReportWithin(kEndAtOnceLogWait, "Error : %s", reason.c_str());
+    }
+}
+
+} // namespace
+
 void EndEditorOnTerminationDeadline()
 {
-    // The files first: the report log may wait for a thread that is held.
-    const std::vector<FileSaveError> unsaved = SaveEditorFilesAtOnce();
-    const std::string reason = "the editor " + platform::TerminationEndAtOnceWhy() + " and ended at once";
+    const std::string reason = EndAtOnceReason();
     WriteEditorError(reason);
+    // The files before the report log: a held thread may keep its lock.
+    const std::vector<FileSaveError> unsaved = SaveEditorFilesAtOnce();
     for (const FileSaveError& file : unsaved)
     {
         WriteEditorError(UnsavedFileText(file, " "));
     }
-    WriteReport("Error : %s", reason.c_str());
+    ReportEndAtOnce(reason);
     for (const FileSaveError& file : unsaved)
     {
-        WriteReport("Error : %s", UnsavedFileText(file, " ").c_str());
+        WriteReportWithin(kEndAtOnceLogWait, "Error : %s", UnsavedFileText(file, " ").c_str());
     }
+}
+
+void CutEditorEndAtOnce()
+{
+    ReportEndAtOnce(EndAtOnceReason());
+    NameEditorFilesCutAtOnce();
 }
 
 std::vector<WrittenFiles> EditorWrittenFiles()
@@ -148,7 +176,7 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
     // boxes of the start-up and the shut-down's saves included.
     TerminationWatch termination(options.m_DismissNativeBoxes);
     // A signal's end that cannot end in order in time (a display that no longer answers).
-    platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline);
+    platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline, CutEditorEndAtOnce);
     ChooseWorkingFolder(options.m_strDevelopmentFolder);
     InitErrorLog(0, "EC_Editor.txt");
     if (!OpenReportLog(kEditorReportLog))

@@ -46,8 +46,9 @@
 // that does not answer: an editor whose main thread is held past it (in the
 // window system's call to such a display) ends at once with 1, with its end at
 // once (EndEditorOnTerminationDeadline) once RunEditor has begun, else having
-// written nothing. The writes of its two files hold that back while they go
-// on, up to 60 seconds after the signal (EditorEndFiles.h). Once a signal was
+// written nothing. Every file write (a stage's save, a setting written at
+// once, its two files) holds that back while it goes on, up to 60 seconds
+// after the signal (platform/core/Files.h, EditorEndFiles.h). Once a signal was
 // taken, the later ones change nothing: they stay blocked to the exit.
 
 #include "common/services/LeftTemporaryFiles.h"
@@ -96,9 +97,13 @@ bool EditorIdle();
 // The work of the end at once after a termination signal that the editor did
 // not end on in its own order in time (platform/core/TerminationDeadline.h), on
 // a thread of its own while the main thread may be held in the window
-// system's call: first the two files as they were last published, those the
-// writes in order have not claimed (SaveEditorFilesAtOnce); then the reason
-// and each file not written on the standard error stream, straight to the
-// descriptor; last the same in the report log, which may wait for a held
-// thread. The process then ends with status 1.
+// system's call: first the reason on the standard error stream, straight to
+// the descriptor; then the two files from their copies, those not on the disk
+// yet (SaveEditorFilesAtOnce), and each not written named there too; last the
+// same in the report log, whose lock is waited for a while only. The process
+// then ends with status 1.
 void EndEditorOnTerminationDeadline();
+// What the deadline's thread says when that work was cut at its bound (in a
+// write that does not end): the reason in the report log, unless the work
+// wrote it, and each file it had not finished (NameEditorFilesCutAtOnce).
+void CutEditorEndAtOnce();

@@ -12,6 +12,7 @@
 #include "common/services/DialogItems.h"
 #include "common/services/MessageBoxes.h"
 #include "common/services/Paths.h"
+#include "editor/framework/EditorEndFiles.h"
 #include "editor/stage/StageEditorWindow.h"
 
 namespace
@@ -115,7 +116,7 @@ int ChooseEditConfigFile(platform::WindowHandle owner, std::string_view folder, 
     }
     setting = path;
     std::string error;
-    if (!SaveRecordFile(EditConfig, DataFilePaths[kPathEditConfig], &error))
+    if (!SaveEditConfigNow(&error))
     {
         ShowErrorF("%s を保存できませんでした！\n%s", DataFilePaths[kPathEditConfig], error.c_str());
     }

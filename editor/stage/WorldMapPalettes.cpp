@@ -7,6 +7,7 @@
 #include "common/services/MessageBoxes.h"
 #include "common/services/Paths.h"
 #include "editor/framework/EditorBitmaps.h"
+#include "editor/framework/EditorEndFiles.h"
 #include "editor/resources/ListEditResources.h"
 #include "editor/resources/WindowResources.h"
 #include "editor/resources/WorldMapEditorIds.h"
@@ -457,7 +458,7 @@ int WorldMapEventPalette::ChooseDefaultPaletteFile()
     }
     EditConfig.m_strDefaultWorldPalette = path;
     std::string error;
-    if (!SaveRecordFile(EditConfig, DataFilePaths[kPathEditConfig], &error))
+    if (!SaveEditConfigNow(&error))
     {
         ShowErrorF("%s を保存できませんでした！\n%s", DataFilePaths[kPathEditConfig], error.c_str());
     }

@@ -2,8 +2,6 @@
 
 #include "common/services/Log.h"
 
-#include <unistd.h>
-
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -21,7 +19,6 @@ bool g_bTold = false;      // what became of it is told (or being told) in the r
 bool g_bGameEnds = false;  // the game's end has begun: a save tells what became of it
 bool g_bEnding = false;    // the game ends at once: no save starts any more
 bool g_bAbandoned = false; // the save under way may no longer replace its slot
-std::string g_strTemp;     // the temporary file (disk path) of the save under way; "" while it has none
 
 // The save may no longer replace its slot. Under the lock.
 bool ReplaceRefused()
@@ -68,54 +65,28 @@ SaveUnderWay::~SaveUnderWay()
         }
         g_Ended.notify_all();
     }
-    m_Write.reset();
     if (!outcome.empty())
     {
         WriteReport("%s", outcome.c_str());
     }
 }
 
-bool SaveUnderWay::Made(const std::string& temp)
+bool SaveUnderWay::Made(const std::string&)
 {
     std::lock_guard lock(g_Mutex);
-    if (ReplaceRefused())
-    {
-        return false;
-    }
-    g_strTemp = temp;
-    m_Write.emplace();
-    return true;
+    return !ReplaceRefused();
 }
 
 bool SaveUnderWay::Replace(const std::function<bool()>& rename)
 {
-    bool replaced = false;
-    {
-        // Under the lock: the save is given up either before the rename or after it.
-        std::lock_guard lock(g_Mutex);
-        g_strTemp.clear();
-        replaced = !ReplaceRefused() && rename();
-        g_bReplaced = replaced;
-    }
-    if (!replaced)
-    {
-        m_Write.reset();
-    }
-    return replaced;
+    // Under the lock: the save is given up either before the rename or after it.
+    std::lock_guard lock(g_Mutex);
+    g_bReplaced = !ReplaceRefused() && rename();
+    return g_bReplaced;
 }
 
 void SaveUnderWay::Dropped()
 {
-    {
-        std::lock_guard lock(g_Mutex);
-        g_strTemp.clear();
-    }
-    m_Write.reset();
-}
-
-void SaveUnderWay::Flushed()
-{
-    m_Write.reset();
 }
 
 void BeginGameEnd(bool atOnce)
@@ -162,11 +133,6 @@ void AbandonSaveUnderWay()
         {
             return;
         }
-        if (!g_strTemp.empty())
-        {
-            ::unlink(g_strTemp.c_str());
-            g_strTemp.clear();
-        }
         outcome = Outcome();
     }
     if (!outcome.empty())
@@ -188,5 +154,4 @@ void ResetGameEndForTest()
     g_bGameEnds = false;
     g_bEnding = false;
     g_bAbandoned = false;
-    g_strTemp.clear();
 }

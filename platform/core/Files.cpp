@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "TemporaryFiles.h"
+#include "TerminationDeadline.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -280,6 +282,108 @@ int RenameNoReplace(const char* from, const char* to)
 constexpr NewFileCalls kSystemNewFileCalls{::fsync, ::link, RenameNoReplace, ::fsync};
 NewFileCalls g_NewFileCalls = kSystemNewFileCalls;
 
+class WriteUnderWay;
+
+// The atomic writes under way, for the end at once that gives them up.
+struct WritesUnderWay
+{
+    std::mutex m_Mutex;
+    std::vector<WriteUnderWay*> m_Writes;
+    bool m_bGivenUp = false; // the end at once has begun: only its own thread starts writes
+};
+
+// Never destroyed: the end at once may run while the process's own end destroys the static objects.
+WritesUnderWay& Writes()
+{
+    static WritesUnderWay& writes = *new WritesUnderWay;
+    return writes;
+}
+
+// One atomic write from before its temporary file to its folder's flush: a
+// write the end waits for, whose temporary file the end at once can remove.
+class WriteUnderWay
+{
+public:
+    WriteUnderWay() = default;
+    ~WriteUnderWay() { Remove(); }
+    WriteUnderWay(const WriteUnderWay&) = delete;
+    WriteUnderWay& operator=(const WriteUnderWay&) = delete;
+
+    // The temporary file (disk path) is made. False, with the file removed,
+    // when the write may not go on: the end at once has begun.
+    bool Made(const std::string& temp)
+    {
+        WritesUnderWay& writes = Writes();
+        std::lock_guard lock(writes.m_Mutex);
+        if (writes.m_bGivenUp && !OnTerminationEndAtOnceThread())
+        {
+            ::unlink(temp.c_str());
+            return false;
+        }
+        m_strTemp = temp;
+        writes.m_Writes.push_back(this);
+        m_bListed = true;
+        return true;
+    }
+    // The write ends before its rename: its temporary file is removed, unless the end at once removed it.
+    void Remove()
+    {
+        std::lock_guard lock(Writes().m_Mutex);
+        if (m_bListed && !m_bGivenUp)
+        {
+            ::unlink(m_strTemp.c_str());
+        }
+        Unlist();
+    }
+    // Runs the rename (which deals with the temporary file itself) unless the
+    // write was given up; false, the rename never run, when it was. Either way
+    // the temporary file is not this layer's to know any more.
+    bool Rename(const std::function<void()>& rename)
+    {
+        {
+            std::lock_guard lock(Writes().m_Mutex);
+            if (m_bGivenUp)
+            {
+                Unlist();
+                return false;
+            }
+            m_bRenaming = true;
+        }
+        // Outside the lock: a rename held by the disk holds up no end at once.
+        rename();
+        std::lock_guard lock(Writes().m_Mutex);
+        Unlist();
+        return true;
+    }
+    // Under the lock of the writes: the end at once gives the write up unless it renames now.
+    void GiveUp()
+    {
+        if (!m_bRenaming && !m_bGivenUp)
+        {
+            ::unlink(m_strTemp.c_str());
+            m_bGivenUp = true;
+        }
+    }
+
+private:
+    // Under the lock of the writes.
+    void Unlist()
+    {
+        if (m_bListed)
+        {
+            std::vector<WriteUnderWay*>& list = Writes().m_Writes;
+            list.erase(std::find(list.begin(), list.end(), this));
+            m_bListed = false;
+        }
+    }
+
+    TerminationWrite m_Write;
+    std::string m_strTemp;
+    bool m_bListed = false;
+    bool m_bRenaming = false;
+    bool m_bGivenUp = false;
+};
+
 // Flushes a folder's entries (a rename in it) to the disk. False, with the reason, when it cannot.
 bool FlushFolder(const std::string& folder, std::string* reason = nullptr)
 {
@@ -320,7 +424,8 @@ bool WriteAndFlush(int fd, const void* data, std::size_t size, int (*flush)(int)
 // with the mode given, flushed to the disk and closed. Its disk path; empty,
 // with nothing left behind and the reason when asked, on any failure.
 std::string WriteFlushedTemporary(const std::string& target, mode_t mode, const void* data, std::size_t size,
-                                  int (*flush)(int), std::string* error, ReplaceGate* gate = nullptr)
+                                  int (*flush)(int), std::string* error, WriteUnderWay& write,
+                                  ReplaceGate* gate = nullptr)
 {
     // The name that RemoveLeftTemporaryFiles knows a left file by.
     std::string temp = target + std::string(kTemporaryFileMark) + std::string(kTemporaryFileUniqueLength, 'X');
@@ -330,10 +435,10 @@ std::string WriteFlushedTemporary(const std::string& target, mode_t mode, const 
         SetError(error, "cannot create a file beside " + target, errno);
         return {};
     }
-    if (gate && !gate->Made(temp))
+    if (!write.Made(temp) || (gate && !gate->Made(temp)))
     {
         ::close(fd);
-        ::unlink(temp.c_str());
+        write.Remove();
         SetError(error, "cannot write " + target + ": the program is ending", ECANCELED);
         return {};
     }
@@ -347,7 +452,7 @@ std::string WriteFlushedTemporary(const std::string& target, mode_t mode, const 
     if (fd < 0 || !WriteAndFlush(fd, data, size, flush))
     {
         int err = errno;
-        ::unlink(temp.c_str());
+        write.Remove();
         if (gate)
         {
             gate->Dropped();
@@ -371,7 +476,9 @@ bool WriteFileAtomically(std::string_view storedPath, const void* data, std::siz
     struct stat st;
     const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
     ReplaceGate* gate = t_pReplaceGate;
-    const std::string temp = WriteFlushedTemporary(target, mode, data, size, g_NewFileCalls.m_pFlush, error, gate);
+    WriteUnderWay write;
+    const std::string temp =
+        WriteFlushedTemporary(target, mode, data, size, g_NewFileCalls.m_pFlush, error, write, gate);
     if (temp.empty())
     {
         return false;
@@ -379,20 +486,25 @@ bool WriteFileAtomically(std::string_view storedPath, const void* data, std::siz
     int err = 0;
     auto rename = [&]
     {
-        if (::rename(temp.c_str(), target.c_str()) == 0)
-        {
-            return true;
-        }
-        err = errno;
-        ::unlink(temp.c_str());
-        return false;
+        bool renamed = false;
+        write.Rename(
+            [&]
+            {
+                renamed = ::rename(temp.c_str(), target.c_str()) == 0;
+                if (!renamed)
+                {
+                    err = errno;
+                    ::unlink(temp.c_str());
+                }
+            });
+        return renamed;
     };
     if (!(gate ? gate->Replace(rename) : rename()))
     {
         if (err == 0)
         {
-            // Refused by the gate: the program ends at once.
-            ::unlink(temp.c_str());
+            // Refused by the gate or given up: the program ends at once.
+            write.Remove();
             SetError(error, "cannot write " + target + ": the program is ending", ECANCELED);
             return false;
         }
@@ -523,15 +635,26 @@ NewFile WriteNewFile(std::string_view storedPath, const void* data, std::size_t 
     {
         return NewFile::Taken;
     }
-    const std::string temp = WriteFlushedTemporary(target, NewFileMode(), data, size, g_NewFileCalls.m_pFlush, error);
+    WriteUnderWay write;
+    const std::string temp =
+        WriteFlushedTemporary(target, NewFileMode(), data, size, g_NewFileCalls.m_pFlush, error, write);
     if (temp.empty())
     {
         return NewFile::Failed;
     }
-    const Claim claim = ClaimName(temp, target);
-    if (!claim.renamed)
+    Claim claim{NewFile::Failed, 0, false};
+    auto claimName = [&]
     {
-        ::unlink(temp.c_str());
+        claim = ClaimName(temp, target);
+        if (!claim.renamed)
+        {
+            ::unlink(temp.c_str());
+        }
+    };
+    if (!write.Rename(claimName))
+    {
+        SetError(error, "cannot make " + target + ": the program is ending", ECANCELED);
+        return NewFile::Failed;
     }
     switch (claim.result)
     {
@@ -547,6 +670,17 @@ NewFile WriteNewFile(std::string_view storedPath, const void* data, std::size_t 
         break;
     }
     return claim.result;
+}
+
+void GiveUpWritesUnderWay()
+{
+    WritesUnderWay& writes = Writes();
+    std::lock_guard lock(writes.m_Mutex);
+    writes.m_bGivenUp = true;
+    for (WriteUnderWay* write : writes.m_Writes)
+    {
+        write->GiveUp();
+    }
 }
 
 ReplaceGate::ReplaceGate() : m_pOuter(t_pReplaceGate)

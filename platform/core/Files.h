@@ -46,6 +46,14 @@ bool ReadWholeFile(std::string_view storedPath, std::vector<unsigned char>& byte
 // temporary file in the same folder, every write is checked, the file is
 // flushed to the disk and then renamed over the target. On any failure the
 // temporary file is removed, the target is left as it was and false returned.
+//
+// Every atomic write (this one and WriteNewFile), from before its temporary
+// file to the flush of its folder, is a write the end after a termination
+// signal waits for (platform::TerminationWrite: the end at once's own writes
+// too), and is known to this layer until it is over: once the end at once
+// begins (GiveUpWritesUnderWay), a write under way renames nothing any more
+// and its temporary file is removed, and a write that starts on any thread
+// but the end at once's is refused, the target left as it was.
 bool WriteFileAtomically(std::string_view storedPath, const void* data, std::size_t size,
                          std::string* error = nullptr);
 
@@ -149,6 +157,14 @@ public:
 private:
     ReplaceGate* m_pOuter;
 };
+
+// The end at once after a termination signal begins, or is cut at its bound
+// (the deadline's thread calls it, any thread may): each atomic write under
+// way that is not renaming now is given up, its temporary file removed and no
+// rename made after; from now on only the end at once's own thread
+// (platform::OnTerminationEndAtOnceThread) starts writes. A write already in
+// its rename lands or fails as the rename does. For the life of the process.
+void GiveUpWritesUnderWay();
 
 // Creates a folder and its missing parents. True when the folder exists afterwards.
 bool CreateFolders(std::string_view storedPath);

@@ -1,5 +1,6 @@
 #include "platform/core/TerminationDeadline.h"
 
+#include "platform/core/Files.h"
 #include "platform/core/TerminationSignals.h"
 
 #include <fcntl.h>
@@ -40,10 +41,17 @@ struct Deadline
     std::chrono::milliseconds m_WriteBound{0};
     Clock::time_point m_StartedAt;
     const std::function<void()>* m_pWork = nullptr; // the end at once of the emergency that lives now
+    const std::function<void()>* m_pCut = nullptr;  // what it says when cut (may hold no function)
     int m_nWrites = 0;                              // writes of the ordered end under way
+    int m_nEndAtOnceWrites = 0;                     // writes of the end at once under way
+    Clock::time_point m_EndAtOnceWritesBegan;       // since when one is
+    Clock::duration m_EndAtOnceWritten{0};          // time the end at once spent writing
     Clock::time_point m_WritesBegan;                // since when at least one is
     Clock::duration m_Written{0};                   // time spent writing since the signal
 };
+
+// Set on the thread that runs the end at once's work.
+thread_local bool t_bEndAtOnceThread = false;
 
 // Never destroyed: its threads may still wait when the process's own end
 // destroys the static objects.
@@ -149,6 +157,81 @@ void WaitUntilHeld(Deadline& deadline, std::unique_lock<std::mutex>& lock)
     }
 }
 
+// The file layer gives up the writes under way (their temporary files go,
+// they rename nothing), without the deadline's lock: a write takes it.
+void GiveUpWritesOutsideTheLock(std::unique_lock<std::mutex>& lock)
+{
+    lock.unlock();
+    GiveUpWritesUnderWay();
+    lock.lock();
+}
+
+// Waits, under the lock, for the end at once's work: up to its bound, the
+// time it spends writing added, and while it writes, up to the write bound
+// after the signal (or its own bound, when that is later). True when it ended.
+bool WaitForEndAtOnce(Deadline& deadline, std::unique_lock<std::mutex>& lock)
+{
+    const Clock::time_point began = Clock::now();
+    const Clock::time_point writeBound =
+        std::max(deadline.m_StartedAt + deadline.m_WriteBound, began + deadline.m_EmergencyBound);
+    for (;;)
+    {
+        if (deadline.m_bWorkEnded)
+        {
+            return true;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= writeBound)
+        {
+            return false;
+        }
+        if (deadline.m_nEndAtOnceWrites > 0)
+        {
+            deadline.m_Changed.wait_until(lock, writeBound);
+            continue;
+        }
+        const Clock::time_point due =
+            std::min(writeBound, began + deadline.m_EmergencyBound + deadline.m_EndAtOnceWritten);
+        if (now >= due)
+        {
+            return false;
+        }
+        deadline.m_Changed.wait_until(lock, due);
+    }
+}
+
+// The end at once's work has not ended in time: the line that says so, what
+// the work says it left undone, and its writes given up.
+void CutEndAtOnce(Deadline& deadline, std::unique_lock<std::mutex>& lock)
+{
+    if (deadline.m_nEndAtOnceWrites > 0)
+    {
+        WriteLine(lock, "%s: a write of its end at once did not finish within %g seconds of the termination signal; "
+                  "ended\n",
+                  Seconds(deadline.m_WriteBound));
+    }
+    else
+    {
+        WriteLine(lock, "%s: its end at once did not finish within %g seconds; ended\n",
+                  Seconds(deadline.m_EmergencyBound));
+    }
+    const std::function<void()> cut = deadline.m_pCut ? *deadline.m_pCut : std::function<void()>();
+    lock.unlock();
+    if (cut)
+    {
+        try
+        {
+            cut();
+        }
+        catch (...)
+        {
+            // The process ends all the same.
+        }
+    }
+    GiveUpWritesUnderWay();
+    lock.lock();
+}
+
 void Watch()
 {
     Deadline& deadline = State();
@@ -161,6 +244,7 @@ void Watch()
         WriteLine(lock, "%s: a write of its end did not finish within %g seconds of the termination signal; given up\n",
                   Seconds(deadline.m_WriteBound));
     }
+    GiveUpWritesOutsideTheLock(lock);
     if (!deadline.m_pWork)
     {
         WriteLine(lock, "%s: did not end within %g seconds of the termination signal; ended at once\n",
@@ -173,6 +257,7 @@ void Watch()
         std::thread(
             [&deadline, work = *deadline.m_pWork]
             {
+                t_bEndAtOnceThread = true;
                 try
                 {
                     work();
@@ -186,11 +271,9 @@ void Watch()
                 deadline.m_Changed.notify_all();
             })
             .detach();
-        if (!deadline.m_Changed.wait_for(lock, deadline.m_EmergencyBound,
-                                         [&deadline] { return deadline.m_bWorkEnded; }))
+        if (!WaitForEndAtOnce(deadline, lock))
         {
-            WriteLine(lock, "%s: its end at once did not finish within %g seconds; ended\n",
-                      Seconds(deadline.m_EmergencyBound));
+            CutEndAtOnce(deadline, lock);
         }
     }
     catch (...)
@@ -307,6 +390,11 @@ std::string TerminationEndAtOnceWhy()
     return why;
 }
 
+bool OnTerminationEndAtOnceThread()
+{
+    return t_bEndAtOnceThread;
+}
+
 bool TerminationEndAtOnceBegun()
 {
     Deadline& deadline = State();
@@ -327,12 +415,15 @@ void StartTerminationDeadline()
     deadline.m_Changed.notify_all();
 }
 
-TerminationEmergency::TerminationEmergency(std::function<void()> work) : m_Work(std::move(work))
+TerminationEmergency::TerminationEmergency(std::function<void()> work, std::function<void()> cut)
+    : m_Work(std::move(work)), m_Cut(std::move(cut))
 {
     Deadline& deadline = State();
     std::lock_guard lock(deadline.m_Mutex);
     m_pOuterWork = deadline.m_pWork;
+    m_pOuterCut = deadline.m_pCut;
     deadline.m_pWork = &m_Work;
+    deadline.m_pCut = &m_Cut;
 }
 
 TerminationEmergency::~TerminationEmergency()
@@ -349,12 +440,21 @@ TerminationEmergency::~TerminationEmergency()
         }
     }
     deadline.m_pWork = m_pOuterWork;
+    deadline.m_pCut = m_pOuterCut;
 }
 
-TerminationWrite::TerminationWrite()
+TerminationWrite::TerminationWrite() : m_bOfEndAtOnce(t_bEndAtOnceThread)
 {
     Deadline& deadline = State();
     std::lock_guard lock(deadline.m_Mutex);
+    if (m_bOfEndAtOnce)
+    {
+        if (deadline.m_nEndAtOnceWrites++ == 0)
+        {
+            deadline.m_EndAtOnceWritesBegan = Clock::now();
+        }
+        return;
+    }
     if (deadline.m_nWrites++ == 0)
     {
         deadline.m_WritesBegan = Clock::now();
@@ -365,6 +465,15 @@ TerminationWrite::~TerminationWrite()
 {
     Deadline& deadline = State();
     std::lock_guard lock(deadline.m_Mutex);
+    if (m_bOfEndAtOnce)
+    {
+        if (--deadline.m_nEndAtOnceWrites == 0)
+        {
+            deadline.m_EndAtOnceWritten += Clock::now() - deadline.m_EndAtOnceWritesBegan;
+            deadline.m_Changed.notify_all();
+        }
+        return;
+    }
     if (--deadline.m_nWrites == 0 && deadline.m_bStarted)
     {
         // Only what was written after the signal counts.

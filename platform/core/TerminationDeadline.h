@@ -32,6 +32,13 @@
 // the descriptor (a held thread may have the stream's lock), without waiting
 // for a reader that may never read, and never under the deadline's own lock.
 //
+// The end at once's own writes (platform/core/Files.h: every atomic write
+// counts as one) hold its bound back the same way, up to kTerminationWriteBound
+// after the signal: a program held on its display whose disk is also slow is
+// not cut in the middle of a flush. When the end at once begins, and again
+// when it is cut, the file layer gives up each write under way
+// (GiveUpWritesUnderWay): its temporary file goes and it renames nothing.
+//
 // Without writes the bounds together stay well under ten seconds; with them,
 // the process ends within kTerminationWriteBound plus the end at once's bound.
 
@@ -76,6 +83,8 @@ void WriteErrorLineAtOnce(std::string_view line);
 // The end at once has begun (the work of the emergency runs or is about to):
 // a write that starts now can no longer count on its end.
 bool TerminationEndAtOnceBegun();
+// The calling thread is the one that runs the end at once's work.
+bool OnTerminationEndAtOnceThread();
 
 // While an object of this class lives, its work is the program's end at once.
 // The work runs on a thread of its own while the program's threads may be held
@@ -83,7 +92,10 @@ bool TerminationEndAtOnceBegun();
 class TerminationEmergency
 {
 public:
-    explicit TerminationEmergency(std::function<void()> work);
+    // cut, when given, runs on the deadline's thread when the work has not
+    // ended within its bound, before the process ends: it says what the work
+    // left undone (it may not wait for anything the work or a held thread has).
+    explicit TerminationEmergency(std::function<void()> work, std::function<void()> cut = {});
     // Once the work has begun, it waits for the process's end.
     ~TerminationEmergency();
     TerminationEmergency(const TerminationEmergency&) = delete;
@@ -91,13 +103,17 @@ public:
 
 private:
     std::function<void()> m_Work;
-    // The work of the one that lived before this one, which is the end at once again after it.
+    std::function<void()> m_Cut;
+    // The work and cut of the one that lived before this one, which are the end at once again after it.
     const std::function<void()>* m_pOuterWork;
+    const std::function<void()>* m_pOuterCut;
 };
 
 // While an object of this class lives, a write of the program's ordered end
 // is under way (any thread; several may live at once): the end at once waits
-// for it, up to kTerminationWriteBound after the signal.
+// for it, up to kTerminationWriteBound after the signal. Made on the end at
+// once's own thread, it is a write of the end at once, whose bound waits for
+// it up to that same time.
 class TerminationWrite
 {
 public:
@@ -105,6 +121,9 @@ public:
     ~TerminationWrite();
     TerminationWrite(const TerminationWrite&) = delete;
     TerminationWrite& operator=(const TerminationWrite&) = delete;
+
+private:
+    bool m_bOfEndAtOnce;
 };
 
 } // namespace platform

@@ -233,6 +233,7 @@ TEST_F(EditorLoopTest, AnEndAtOnceWritesTheFilesAsTheLoopLastPublishedThem)
     AppActive = 1;
     m_Probe.m_bQuitAtIdle = true;
     GValInfo.At(1).m_str = "published";
+    NoteVariableNamesChanged();
     m_System.PostMessage(MainWindow.Handle(), platform::kWmNull, 0, 0);
     ASSERT_EQ(RunEditorLoop(m_System), 0);
     // Changed inside a message the main thread is held in.
@@ -255,6 +256,7 @@ TEST_F(EditorLoopTest, AnEndAtOnceWritesTheFilesAsTheLoopLastPublishedThem)
     ASSERT_TRUE(SaveEditorFilesOnClose(MainWindow.Handle()));
     std::filesystem::remove("data/GValInfo.dat");
     GValInfo.At(1).m_str = "after the close";
+    NoteVariableNamesChanged();
     PublishEditorFiles();
     EXPECT_EQ(SaveEditorFilesAtOnce().size(), 0u);
     EXPECT_FALSE(std::filesystem::exists("data/GValInfo.dat"));
@@ -283,13 +285,36 @@ std::string OthersIn(const std::filesystem::path& data)
     return others;
 }
 
-// The flushes of the writes started afterwards: each one after the first `fast` waits `milliseconds` (-1: for good).
+// A setting written at once leaves its copy as it wrote it: an end at once
+// after it writes no older copy over the file, and the names published
+// before it are written.
+TEST_F(EditorLoopTest, ASettingWrittenAtOnceIsNeverOverwrittenByAnOlderCopy)
+{
+    GValInfo.At(1).m_str = "published";
+    NoteVariableNamesChanged();
+    EditConfig.m_strDefaultStage = "published";
+    PublishEditorFiles();
+    EditConfig.m_strDefaultStage = "Stage\\chosen.stg_1";
+    ASSERT_TRUE(SaveEditConfigNow());
+    EXPECT_EQ(SaveEditorFilesAtOnce().size(), 0u);
+    EditConfigRecord config;
+    ASSERT_EQ(LoadRecordFile(config, "data\\EditConfig.dat", 0), 1);
+    EXPECT_EQ(config.m_strDefaultStage, "Stage\\chosen.stg_1");
+    CheckedVector<StringRecord> written;
+    ASSERT_EQ(LoadTableFile(written, "data\\GValInfo.dat", 0), 1);
+    EXPECT_EQ(written.At(1).m_str, "published");
+}
+
+// The flushes of the writes started afterwards: each one after the first `fast`
+// waits `milliseconds` (-1: for good), up to `slow` of them (-1: all).
 std::atomic<int> g_nFlushes{0};
 int g_nFastFlushes = 0;
+int g_nSlowFlushes = -1;
 int g_nFlushMs = 0;
 int SlowFlush(int fd)
 {
-    if (g_nFlushes++ >= g_nFastFlushes)
+    const int flush = g_nFlushes++;
+    if (flush >= g_nFastFlushes && (g_nSlowFlushes < 0 || flush < g_nFastFlushes + g_nSlowFlushes))
     {
         if (g_nFlushMs < 0)
         {
@@ -341,6 +366,7 @@ protected:
     void PublishAndChangeAgain()
     {
         GValInfo.At(1).m_str = "published";
+        NoteVariableNamesChanged();
         EditConfig.m_strGameProgram = "published";
         PublishEditorFiles();
         GValInfo.At(1).m_str = "in order";
@@ -362,13 +388,15 @@ protected:
                    : "(none)";
     }
     // The process of a death test moves to the shared folder, then the slow flushes are put in place.
-    void EndInSharedFolder(int fastFlushes, int flushMs)
+    void EndInSharedFolder(int fastFlushes, int flushMs, int slowFlushes = -1)
     {
         if (::chdir(m_Shared.c_str()) != 0)
         {
             std::_Exit(90);
         }
+        OpenReportLog("Report_Editor.txt");
         g_nFastFlushes = fastFlushes;
+        g_nSlowFlushes = slowFlushes;
         g_nFlushMs = flushMs;
         platform::NewFileCalls calls = platform::SystemNewFileCalls();
         calls.m_pFlush = SlowFlush;
@@ -391,7 +419,7 @@ TEST_F(EditorEndFilesTest, TheWritesInOrderOnASlowDiskAreWaitedFor)
             EndInSharedFolder(0, 1000);
             platform::ArmTerminationDeadline(std::chrono::milliseconds(300), std::chrono::seconds(20),
                                              std::chrono::seconds(60));
-            platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline);
+            platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline, CutEditorEndAtOnce);
             platform::StartTerminationDeadline();
             const bool written = SaveEditorFilesAtEnd();
             std::_Exit(written ? 7 : 8);
@@ -402,33 +430,146 @@ TEST_F(EditorEndFilesTest, TheWritesInOrderOnASlowDiskAreWaitedFor)
     EXPECT_EQ(OthersIn(m_Shared / "data"), "");
 }
 
+// The report log of the shared folder.
+std::string ReportIn(const std::filesystem::path& folder)
+{
+    return FileBytes(folder / "Report_Editor.txt");
+}
+
+// A setting written at once, or a stage saved, on a disk whose flushes take a
+// second each while a signal's bound is 0.3 s: the write is waited for, then
+// the end writes both files in its order; no temporary file is left.
+TEST_F(EditorEndFilesTest, ASignalDuringASettingsWriteOrAStagesSaveEndsInOrderWithEveryFileWritten)
+{
+    const struct
+    {
+        const char* m_pWhat;
+        void (*m_pWrite)();
+    } cases[] = {
+        {"a setting written at once",
+         []
+         {
+             EditConfig.m_strGameProgram = "setting";
+             SaveEditConfigNow();
+         }},
+        {"a stage saved", [] { platform::WriteFileAtomically("Stage01.stg_1", "stage", 5); }},
+    };
+    PublishAndChangeAgain();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        m_Folder.WriteFile("data/EditConfig.dat", m_strConfigBefore);
+        m_Folder.WriteFile("data/GValInfo.dat", m_strVariablesBefore);
+        EXPECT_EXIT(
+            {
+                EndInSharedFolder(0, 1000);
+                platform::ArmTerminationDeadline(std::chrono::milliseconds(300), std::chrono::seconds(20),
+                                                 std::chrono::seconds(60));
+                platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline, CutEditorEndAtOnce);
+                platform::StartTerminationDeadline();
+                c.m_pWrite();
+                std::_Exit(SaveEditorFilesAtEnd() ? 7 : 8);
+            },
+            testing::ExitedWithCode(7), testing::Not(testing::HasSubstr("at once")));
+        EXPECT_EQ(GameProgram(), c.m_pWrite == cases[0].m_pWrite ? "setting" : "in order");
+        EXPECT_EQ(Variable(), "in order");
+        EXPECT_EQ(OthersIn(m_Shared / "data"), "");
+        std::filesystem::remove(m_Shared / "Stage01.stg_1");
+    }
+}
+
 // A write in order that never ends (a disk that no longer answers) is given
-// up at the write bound (1 s here in place of 60): the end at once writes
-// neither the file the writes in order have written (from its older copy)
-// nor the one they are writing (beside them); the second keeps its old bytes
-// and its temporary file goes.
-TEST_F(EditorEndFilesTest, AWriteThatNeverEndsIsGivenUpAndTheEndAtOnceWritesNoFileClaimed)
+// up at the write bound (1 s here in place of 60): its temporary file goes and
+// it renames nothing; the end at once writes the file from its copy, the bytes
+// that write was writing, and not the one the writes in order have written.
+// Where the end at once's own write never ends either, it is cut at its bound,
+// the file keeps its old bytes, and it is named on the standard error stream
+// and in the report log.
+TEST_F(EditorEndFilesTest, AWriteThatNeverEndsIsGivenUpAndEachFileNotWrittenIsNamed)
+{
+    const struct
+    {
+        const char* m_pWhat;
+        int m_nNeverFlushes; // after the first (EditConfig.dat's); -1: all
+        bool m_bVariablesWritten;
+    } cases[] = {
+        {"the end at once writes it", 1, true},
+        {"the end at once's write never ends either", -1, false},
+    };
+    const std::string unsaved = "data\\GValInfo.dat を保存できませんでした！";
+    PublishAndChangeAgain();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        m_Folder.WriteFile("data/EditConfig.dat", m_strConfigBefore);
+        m_Folder.WriteFile("data/GValInfo.dat", m_strVariablesBefore);
+        EXPECT_EXIT(
+            {
+                EndInSharedFolder(1, -1, c.m_nNeverFlushes);
+                platform::ArmTerminationDeadline(std::chrono::milliseconds(300), std::chrono::seconds(1),
+                                                 std::chrono::seconds(1));
+                platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline, CutEditorEndAtOnce);
+                platform::StartTerminationDeadline();
+                SaveEditorFilesAtEnd();
+                std::_Exit(7);
+            },
+            testing::ExitedWithCode(1),
+            testing::AllOf(
+                testing::HasSubstr(
+                    ": a write of its end did not finish within 1 seconds of the termination signal; given up\n"),
+                testing::HasSubstr("tarnwick-editor: the editor did not finish a write of its end within 1 seconds of "
+                                   "the termination signal and ended at once\n"),
+                c.m_bVariablesWritten
+                    ? testing::Matcher<const std::string&>(testing::Not(testing::HasSubstr(platform::ToUtf8(unsaved))))
+                    : testing::Matcher<const std::string&>(testing::HasSubstr(platform::ToUtf8(unsaved)))));
+        EXPECT_EQ(GameProgram(), "in order");
+        if (c.m_bVariablesWritten)
+        {
+            EXPECT_EQ(Variable(), "in order");
+        }
+        else
+        {
+            EXPECT_EQ(FileBytes(m_Shared / "data/GValInfo.dat"), m_strVariablesBefore);
+            EXPECT_NE(ReportIn(m_Shared).find(unsaved), std::string::npos) << ReportIn(m_Shared);
+        }
+        EXPECT_EQ(ReportIn(m_Shared).find("EditConfig.dat"), std::string::npos) << ReportIn(m_Shared);
+        EXPECT_EQ(OthersIn(m_Shared / "data"), "");
+    }
+}
+
+// The main thread is released just as the end at once has begun (a display
+// that answers again): its end in order claims nothing, writes nothing beside
+// the end at once and names no file as unsaved; the end at once writes both.
+TEST_F(EditorEndFilesTest, AnOrderedEndReachingItsClaimsJustAfterTheEndAtOnceBeganLosesNoFileAndReportsNone)
 {
     PublishAndChangeAgain();
     EXPECT_EXIT(
         {
-            EndInSharedFolder(1, -1);
+            EndInSharedFolder(0, 500);
             platform::ArmTerminationDeadline(std::chrono::milliseconds(300), std::chrono::seconds(20),
-                                             std::chrono::seconds(1));
-            platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline);
+                                             std::chrono::seconds(60));
+            platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline, CutEditorEndAtOnce);
             platform::StartTerminationDeadline();
-            SaveEditorFilesAtEnd();
-            std::_Exit(7);
+            // Held until the end at once is in its first write.
+            for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+                 g_nFlushes == 0 && std::chrono::steady_clock::now() < until;)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            const bool written = SaveEditorFilesAtEnd();
+            std::fprintf(stderr, "ordered end: %d\n", written);
+            for (;;)
+            {
+                ::pause();
+            }
         },
         testing::ExitedWithCode(1),
-        testing::AllOf(
-            testing::HasSubstr(
-                ": a write of its end did not finish within 1 seconds of the termination signal; given up\n"),
-            testing::HasSubstr("tarnwick-editor: the editor did not finish a write of its end within 1 seconds of "
-                               "the termination signal and ended at once\n")));
-    EXPECT_EQ(GameProgram(), "in order");
-    EXPECT_EQ(FileBytes(m_Shared / "data/GValInfo.dat"), m_strVariablesBefore);
+        testing::AllOf(testing::HasSubstr("ordered end: 1\n"),
+                       testing::Not(testing::HasSubstr(platform::ToUtf8("を保存できませんでした")))));
+    EXPECT_EQ(GameProgram(), "published");
+    EXPECT_EQ(Variable(), "published");
     EXPECT_EQ(OthersIn(m_Shared / "data"), "");
+    EXPECT_EQ(ReportIn(m_Shared).find("保存できませんでした"), std::string::npos) << ReportIn(m_Shared);
 }
 
 // The end at once writes the files before anything that may wait (the report
@@ -447,7 +588,7 @@ TEST_F(EditorEndFilesTest, AnEndAtOnceHeldInTheLogHasWrittenTheFilesAndIsEndedWi
                 std::_Exit(91);
             }
             platform::ArmTerminationDeadline(std::chrono::milliseconds(300), std::chrono::seconds(3));
-            platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline);
+            platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline, CutEditorEndAtOnce);
             platform::StartTerminationDeadline();
             for (;;)
             {

@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -237,6 +238,76 @@ TEST_F(GameEndAtOnceTest, ASignalEndsTheGameWhileASaveDoesNotLandWithinTheWrites
         platform::TestPlayReport heard;
         ASSERT_TRUE(editor.WaitReceive(heard, 2000));
         EXPECT_EQ(heard.m_nKind, platform::kTestPlayEnd);
+    }
+}
+
+// A save over a damaged slot first keeps the damaged file beside it: that
+// copy is a write the signal's end waits for too. On a slow disk the copy and
+// the save land and the game ends in its order; on a disk that never answers
+// the copy is given up at the writes' bound, the slot keeps its file and
+// nothing is left beside it.
+TEST_F(GameEndAtOnceTest, ASignalDuringTheCopyOfADamagedSlotWaitsForItAndTheSave)
+{
+    const struct
+    {
+        const char* m_pWhat;
+        int (*m_pFlush)(int);
+        std::chrono::milliseconds m_WriteBound;
+        int m_nCode;
+    } cases[] = {
+        {"a slow disk", FlushInSeconds, 30s, 0},
+        {"a disk that never answers", FlushNever, 3s, 1},
+    };
+    DefaultTerminationSignals defaults;
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child writes into this test's folder
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        std::vector<unsigned char> damaged = SaveBefore();
+        damaged.resize(damaged.size() - 3);
+        m_Folder.WriteFile("user_data/SaveData01.dat", damaged);
+        std::filesystem::remove("user_data/SaveData01.dat.damaged");
+        EXPECT_EXIT(
+            {
+                CloseSignals signals;
+                platform::ArmTerminationDeadline(1s, platform::kTerminationEmergencyBound, c.m_WriteBound);
+                platform::TerminationEmergency endAtOnce(EndGameOnTerminationDeadline);
+                platform::SetNewFileCalls(CallsWith(Held::File, c.m_pFlush));
+                thGame.Reopen();
+                thGame.Start([] { SaveToSlot(0); });
+                while (!g_bInFlush)
+                {
+                    std::this_thread::sleep_for(1ms);
+                }
+                ::kill(::getpid(), SIGTERM);
+                thGame.Exit();
+                signals.Release();
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(c.m_nCode),
+            c.m_nCode == 0 ? testing::Matcher<const std::string&>(testing::Not(testing::HasSubstr("ended at once")))
+                           : testing::Matcher<const std::string&>(testing::HasSubstr("given up")));
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator("user_data"))
+        {
+            names.insert(entry.path().filename().string());
+        }
+        const std::string report = ReportText();
+        EXPECT_EQ(Outcomes(report), 1) << report;
+        if (c.m_nCode == 0)
+        {
+            EXPECT_EQ(names, (std::set<std::string>{"SaveData01.dat", "SaveData01.dat.damaged"}));
+            EXPECT_EQ(m_Folder.ReadFile("user_data/SaveData01.dat.damaged"), damaged);
+            EXPECT_NE(report.find(kSaved), std::string::npos) << report;
+            std::filesystem::remove("user_data/SaveData01.dat.damaged");
+            EXPECT_EQ(SlotMoney(), 200);
+        }
+        else
+        {
+            EXPECT_EQ(names, (std::set<std::string>{"SaveData01.dat"}));
+            EXPECT_EQ(m_Folder.ReadFile("user_data/SaveData01.dat"), damaged);
+            EXPECT_NE(report.find(kNotSaved), std::string::npos) << report;
+        }
     }
 }
 
