@@ -6,6 +6,7 @@
 #include "common/data/DataStream.h"
 #include "common/data/ProjectData.h"
 #include "common/graphics/Palette.h"
+#include "editor/framework/EditorProgram.h"
 #include "editor/framework/ModalRuns.h"
 #include "platform/core/Files.h"
 #include "editor/resources/WorldMapEditorIds.h"
@@ -888,6 +889,100 @@ TEST_F(WorldMapWindowTest, TheQuitNamesTheStageOrTheWorldMapExactlyWhenTheyDiffe
         Stop();
         // The end of this run's main window posted its quit: the loop takes it.
         m_System.RunMessageLoop(nullptr);
+    }
+}
+
+// The end's message (a termination signal) while the event dialog of the
+// template list's 編集 or 挿入 is up, or a dialog inside it: every dialog ends
+// as its Cancel would, the palette's method goes on with its own object
+// alive, and the windows go only once the editor's loop has control again;
+// then the shut-down writes both files.
+TEST_F(WorldMapWindowTest, TheEndsMessageInTheTemplatesEventDialogCancelsItAndEndsTheEditorInOrder)
+{
+    // Delivered synchronously from inside the dialog, or posted and taken by the dialog's own loop.
+    const std::function<void(DialogBase&)> deliveries[] = {
+        [](DialogBase&) { platform::SendWindowMessage(MainWindow.Handle(), kWmTerminate, 0, 0); },
+        [](DialogBase& dialog)
+        {
+            platform::PostWindowMessage(MainWindow.Handle(), kWmTerminate, 0, 0);
+            EXPECT_FALSE(dialog.RunOwnLoop());
+        },
+    };
+    struct Row
+    {
+        const char* m_pszCase;
+        int m_nButton;
+        bool m_bInsideTheRename; // the end comes in the variable's rename dialog inside the event dialog
+    };
+    const Row rows[] = {{"編集", kIdWorldTemplateEdit, false},
+                        {"挿入", kIdWorldTemplateInsert, false},
+                        {"編集, the rename inside", kIdWorldTemplateEdit, true},
+                        {"挿入, the rename inside", kIdWorldTemplateInsert, true}};
+    for (const Row& row : rows)
+    {
+        for (size_t way = 0; way < std::size(deliveries); ++way)
+        {
+            const std::string where = std::string(row.m_pszCase) + ", way " + std::to_string(way);
+            OpenWorldMap({"000", "000"});
+            WorldMap.m_Palette.assign(1, Template("城", kWorldPageStage));
+            GValInfo.resize(4);
+            GValInfo.At(2).m_str = "鍵";
+            WorldCommand(kCmdMenuEvents);
+            WorldMapEventPalette* palette = World()->EventPalette();
+            ASSERT_NE(palette, nullptr) << where;
+            palette->List().SetCurSel(0, 0);
+            const platform::WindowHandle main = MainWindow.Handle();
+            const platform::WindowHandle paletteWindow = palette->Handle();
+            std::vector<std::string> late; // what opened after the end
+            ScriptedModalRuns runs;
+            runs.Answer(
+                [&](DialogBase& dialog)
+                {
+                    Type(dialog, kIdWorldEventName, "塔");
+                    if (!row.m_bInsideTheRename)
+                    {
+                        deliveries[way](dialog);
+                        return;
+                    }
+                    platform::ModelOf<platform::ComboBoxModel>(Item(dialog, kIdWorldPageVariable))->UserSelect(2);
+                    runs.Answer(
+                        [&](DialogBase& input)
+                        {
+                            Type(input, 1077, "魔王");
+                            deliveries[way](input);
+                        });
+                    Click(dialog, kIdWorldPageRenameVariable);
+                    // The event dialog ended with it: a dialog asked for now opens no more.
+                    runs.Answer([&](DialogBase&) { late.push_back("a dialog"); });
+                    Click(dialog, kIdWorldPageRenameVariable);
+                });
+            Click(*palette, row.m_nButton);
+
+            // The palette's method returned on its own object, the windows still up.
+            ASSERT_TRUE(m_System.IsWindow(main)) << where;
+            ASSERT_TRUE(m_System.IsWindow(paletteWindow)) << where;
+            EXPECT_TRUE(late.empty()) << where;
+            ASSERT_EQ(runs.Runs().size(), row.m_bInsideTheRename ? 2u : 1u) << where;
+            for (const ScriptedModalRuns::RunRecord& run : runs.Runs())
+            {
+                EXPECT_EQ(run.m_nResult, 0) << where << " " << run.m_strTitle;
+            }
+            // Dropped as Cancel drops them: the template as it was, an insert's new one gone.
+            ASSERT_EQ(WorldMap.m_Palette.Count(), 1) << where;
+            EXPECT_EQ(WorldMap.m_Palette.At(0).m_strName, "城") << where;
+            EXPECT_EQ(GValInfo.At(2).m_str, "鍵") << where;
+            EXPECT_EQ(ListRows(*palette, kIdWorldTemplateList).size(), 2u) << where;
+
+            // The editor's loop has control again: the windows go and the loop ends.
+            EXPECT_EQ(RunEditorLoop(m_System), 0) << where;
+            EXPECT_FALSE(m_System.IsWindow(main)) << where;
+            EXPECT_TRUE(EditorShutdown()) << where;
+            m_bStarted = false;
+            EXPECT_TRUE(fs::exists("data/EditConfig.dat")) << where;
+            EXPECT_TRUE(fs::exists("data/GValInfo.dat")) << where;
+            fs::remove("data/EditConfig.dat");
+            fs::remove("data/GValInfo.dat");
+        }
     }
 }
 
