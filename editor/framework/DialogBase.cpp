@@ -411,8 +411,7 @@ bool DialogBase::RunOwnLoop()
     {
         return false;
     }
-    system->RunModalLoop([this] { return m_State.m_bEnded; },
-                         [window](const platform::WindowMessage& message)
+    system->RunModalLoop([this] { return m_State.m_bEnded; }, [window](const platform::WindowMessage& message)
                          { return platform::IsDialogMessage(window, message); });
     return m_State.m_bEnded && !system->ModalRunsEnding();
 }

@@ -607,7 +607,7 @@ void WindowSystem::PumpMessages()
     AfterInput();
     RunEndSteps();
     Queued queued;
-    while (TakeOne(queued))
+    while (!(ModalRunsEnding() && !m_ModalRuns.empty()) && TakeOne(queued))
     {
         Handle(queued);
         PollNativeEvents();

@@ -157,7 +157,7 @@ public:
     // pending (false; the quit stays) or the modal runs end (false; at once
     // while they are ending).
     bool RunModalLoop(const std::function<bool()>& ended, PreTranslate preTranslate = nullptr);
-    // Dispatches every message already waiting, without blocking, with the message filter.
+    // Dispatches every message waiting, without blocking, with the message filter; none while modal runs end.
     void PumpMessages();
     // The pre-translate step of PumpMessages and of loops given none.
     using MessageFilter = std::function<bool(WindowHandle, uint32_t, uintptr_t, intptr_t)>;
@@ -312,8 +312,8 @@ private:
     std::vector<std::unique_ptr<NativeWindow>> m_Destroyed; // children before their parents
     int m_nDepth = 0;
     std::vector<LoopFrame> m_Loops;
-    std::vector<ModalRun*> m_ModalRuns;                 // innermost last
-    std::vector<std::function<void()>> m_EndSteps;      // of EndModalRuns, in order
+    std::vector<ModalRun*> m_ModalRuns;            // innermost last
+    std::vector<std::function<void()>> m_EndSteps; // of EndModalRuns, in order
 
     mutable std::mutex m_Mutex; // guards the queue, the quit and the loop state
     std::condition_variable m_Posted;
