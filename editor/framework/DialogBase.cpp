@@ -345,6 +345,12 @@ int DialogBase::RunDialogBox()
         ShowError("ウインドウの生成に失敗！");
         return 0;
     }
+    // The program is ending: no dialog opens before it has ended; it answers as cancelled.
+    if (system->ModalRunsEnding())
+    {
+        m_nEndResult = 0;
+        return 0;
+    }
     m_State = DialogWindowState();
     m_State.m_pDialogProc = m_pProcedure;
     // The owner takes no input while its modal dialog runs.
@@ -370,14 +376,19 @@ int DialogBase::RunDialogBox()
         ShowDialogWindow(window);
         if (ModalRunner* runner = CurrentModalRunner())
         {
+            // The core does not loop the runner's answer, but the end of the modal runs waits for it too.
+            platform::WindowSystem::ModalRun run(*system);
             runner->Run(*this);
         }
         else
         {
-            system->RunModalLoop([this] { return m_State.m_bEnded; },
-                                 [window](const platform::WindowMessage& message) {
-                                     return platform::IsDialogMessage(window, message);
-                                 });
+            RunOwnLoop();
+        }
+        // The end of the program ends the dialog as its Cancel does: its edits are dropped.
+        if (system->ModalRunsEnding() && !m_State.m_bEnded && system->Resolve(window))
+        {
+            m_hWnd = window;
+            Close(0);
         }
     }
     if (disabledOwner && system->Resolve(ownerHandle))
@@ -390,6 +401,19 @@ int DialogBase::RunDialogBox()
         system->SetActiveWindow(ownerHandle);
     }
     return m_State.m_nResult;
+}
+
+bool DialogBase::RunOwnLoop()
+{
+    platform::WindowSystem* system = System();
+    platform::WindowHandle window = Handle();
+    if (!system || !window || m_bModeless)
+    {
+        return false;
+    }
+    system->RunModalLoop([this] { return m_State.m_bEnded; }, [window](const platform::WindowMessage& message)
+                         { return platform::IsDialogMessage(window, message); });
+    return m_State.m_bEnded && !system->ModalRunsEnding();
 }
 
 void DialogBase::RunModeless(int showFlags)

@@ -82,6 +82,12 @@ public:
     // Runs the dialog modal; the result given to Close. 0 at once when the
     // object already has a window.
     int RunModal(int showFlags);
+    // The window system's modal loop of the modal dialog shown now, with the
+    // dialog keyboard, until the dialog ends: what RunModal runs without a
+    // modal runner (a runner's answer may run it too). False when it returned
+    // without the dialog's end: a quit, or the modal runs ending (the program's
+    // end), after which RunModal closes the dialog with 0, as its Cancel would.
+    bool RunOwnLoop();
     // Makes and shows the window and returns; a window the object still has is closed first.
     void RunModeless(int showFlags);
     // Stores the result, empties the table of bound controls, then destroys a

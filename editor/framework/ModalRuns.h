@@ -7,7 +7,11 @@
 // modal run takes the next answer, which drives the dialog's controls as the
 // author would (platform/window/*Model.h user actions) and usually ends it.
 // A dialog its answer left open, or one run after the answers are used up,
-// is closed with 0, so a test never waits.
+// is closed with 0, so a test never waits. Each run is one of the window
+// system's modal runs: an answer may bring the program's end (the end's
+// message sent, or posted and taken by DialogBase::RunOwnLoop), after which
+// its dialog closes with 0 and every dialog asked for until the end's step
+// ran returns 0 without reaching the runner.
 
 #include <functional>
 #include <string>

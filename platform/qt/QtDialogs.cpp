@@ -292,14 +292,17 @@ void QtDialogs::EndAll()
 
 int QtDialogs::Run(QDialog& dialog)
 {
-    if (m_bEnded)
+    // Qt's exec is a loop of its own, inside the handler that asked: the end
+    // of the modal runs closes it as cancelled before any window goes.
+    WindowSystem::ModalRun run(m_System, [&dialog] { dialog.done(QDialog::Rejected); });
+    if (m_bEnded || run.Ended())
     {
         return QDialog::Rejected;
     }
     m_Open.push_back(&dialog);
     const int result = dialog.exec();
     m_Open.erase(std::find(m_Open.begin(), m_Open.end(), &dialog));
-    return result;
+    return run.Ended() ? static_cast<int>(QDialog::Rejected) : result;
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <optional>
 
 namespace platform
 {
@@ -42,13 +43,22 @@ QMenuBar* MakeMenuBar(QWidget* window, const Menu& menu, const MenuCommand& chos
     return bar;
 }
 
-int RunPopupMenu(QWidget* owner, const Menu& menu, Point screen)
+int RunPopupMenu(QWidget* owner, const Menu& menu, Point screen, WindowSystem* system)
 {
     QMenu popup(owner);
     int chosen = 0;
     FillMenu(&popup, menu.m_Items, [&chosen](int command) { chosen = command; });
+    std::optional<WindowSystem::ModalRun> run;
+    if (system)
+    {
+        run.emplace(*system, [&popup] { popup.close(); });
+        if (run->Ended())
+        {
+            return 0;
+        }
+    }
     popup.exec(QPoint(screen.m_nX, screen.m_nY));
-    return chosen;
+    return run && run->Ended() ? 0 : chosen;
 }
 
 } // namespace platform

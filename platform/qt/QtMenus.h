@@ -4,6 +4,7 @@
 // A chosen item reports its command through the callback.
 
 #include "platform/window/NativeWindow.h"
+#include "platform/window/WindowSystem.h"
 
 #include <functional>
 
@@ -20,6 +21,9 @@ void FillMenu(QMenu* target, const std::vector<MenuItem>& items, const MenuComma
 // A menu bar in the window widget with one drop-down menu per top item.
 QMenuBar* MakeMenuBar(QWidget* window, const Menu& menu, const MenuCommand& chosen);
 // Shows the menu at the screen position until the author chooses or dismisses it; the command, or 0.
-int RunPopupMenu(QWidget* owner, const Menu& menu, Point screen);
+// Qt runs it in a loop of its own: with a window system given, it is one of
+// that system's modal runs, which the program's end closes (0) before any
+// window goes, and none is shown while they end.
+int RunPopupMenu(QWidget* owner, const Menu& menu, Point screen, WindowSystem* system = nullptr);
 
 } // namespace platform

@@ -607,7 +607,7 @@ void QtWindow::Present(const PixelView& image, int x, int y)
 
 void QtWindow::TrackPopupMenu(const Menu& menu, Point screen, WindowHandle target)
 {
-    int chosen = RunPopupMenu(m_pTop, menu, screen);
+    int chosen = RunPopupMenu(m_pTop, menu, screen, &System());
     if (chosen != 0)
     {
         System().PostMessage(target ? target : Handle(), kWmCommand, MakeWParam(chosen, 0), 0);

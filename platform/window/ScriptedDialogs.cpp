@@ -1,5 +1,7 @@
 #include "platform/window/ScriptedDialogs.h"
 
+#include <optional>
+
 namespace platform
 {
 
@@ -20,16 +22,49 @@ void ScriptedDialogs::AnswerFileDialog(std::vector<std::string> paths)
     m_FileAnswers.push_back(std::move(answer));
 }
 
+WindowSystem* ScriptedDialogs::SystemFor(WindowHandle owner) const
+{
+    if (WindowSystem* system = SystemOfWindow(owner))
+    {
+        return system;
+    }
+    if (WindowSystem* system = SystemOfWindow(m_hActive))
+    {
+        return system;
+    }
+    return m_pSystem;
+}
+
+bool ScriptedDialogs::StaysOpen(WindowSystem::ModalRun* run)
+{
+    if (!m_WhileOpen.empty())
+    {
+        std::function<void()> step = std::move(m_WhileOpen.front());
+        m_WhileOpen.pop_front();
+        step();
+    }
+    return !run || !run->Ended();
+}
+
 int ScriptedDialogs::MessageBox(WindowHandle owner, std::string_view text, std::string_view caption, uint32_t type)
 {
-    m_Boxes.push_back({owner, std::string(text), std::string(caption), type});
-    if (m_BoxAnswers.empty())
+    std::optional<WindowSystem::ModalRun> run;
+    if (WindowSystem* system = SystemFor(owner))
     {
-        return DismissedAnswer(type);
+        run.emplace(*system);
+        if (run->Ended())
+        {
+            return DismissedAnswer(type);
+        }
     }
-    int answer = m_BoxAnswers.front();
-    m_BoxAnswers.pop_front();
-    return answer;
+    m_Boxes.push_back({owner, std::string(text), std::string(caption), type});
+    int answer = DismissedAnswer(type);
+    if (!m_BoxAnswers.empty())
+    {
+        answer = m_BoxAnswers.front();
+        m_BoxAnswers.pop_front();
+    }
+    return StaysOpen(run ? &*run : nullptr) ? answer : DismissedAnswer(type);
 }
 
 ScriptedDialogs::FileAnswer ScriptedDialogs::NextFileAnswer()
@@ -45,26 +80,66 @@ ScriptedDialogs::FileAnswer ScriptedDialogs::NextFileAnswer()
 
 bool ScriptedDialogs::OpenFile(const FileDialogRequest& request, std::vector<std::string>& paths)
 {
+    paths.clear();
+    std::optional<WindowSystem::ModalRun> run;
+    if (WindowSystem* system = SystemFor(request.m_hOwner))
+    {
+        if (run.emplace(*system).Ended())
+        {
+            return false;
+        }
+    }
     m_FileRequests.push_back(request);
     FileAnswer answer = NextFileAnswer();
+    if (!StaysOpen(run ? &*run : nullptr))
+    {
+        return false;
+    }
     paths = answer.m_Paths;
     return answer.m_bChosen;
 }
 
 bool ScriptedDialogs::SaveFile(const FileDialogRequest& request, std::string& path)
 {
+    path.clear();
+    std::optional<WindowSystem::ModalRun> run;
+    if (WindowSystem* system = SystemFor(request.m_hOwner))
+    {
+        if (run.emplace(*system).Ended())
+        {
+            return false;
+        }
+    }
     m_FileRequests.push_back(request);
     FileAnswer answer = NextFileAnswer();
-    path = answer.m_bChosen ? answer.m_Paths.front() : std::string();
-    return answer.m_bChosen;
+    if (!StaysOpen(run ? &*run : nullptr) || !answer.m_bChosen)
+    {
+        return false;
+    }
+    path = answer.m_Paths.front();
+    return true;
 }
 
-bool ScriptedDialogs::BrowseFolder(WindowHandle, std::string_view startFolder, std::string_view, std::string& path)
+bool ScriptedDialogs::BrowseFolder(WindowHandle owner, std::string_view startFolder, std::string_view,
+                                   std::string& path)
 {
+    path.clear();
+    std::optional<WindowSystem::ModalRun> run;
+    if (WindowSystem* system = SystemFor(owner))
+    {
+        if (run.emplace(*system).Ended())
+        {
+            return false;
+        }
+    }
     m_FolderStarts.emplace_back(startFolder);
     FileAnswer answer = NextFileAnswer();
-    path = answer.m_bChosen ? answer.m_Paths.front() : std::string();
-    return answer.m_bChosen;
+    if (!StaysOpen(run ? &*run : nullptr) || !answer.m_bChosen)
+    {
+        return false;
+    }
+    path = answer.m_Paths.front();
+    return true;
 }
 
 } // namespace platform

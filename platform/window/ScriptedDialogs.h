@@ -2,10 +2,18 @@
 
 // The dialog service of tests: records every box and dialog and answers from a
 // script. Installed for its lifetime.
+//
+// Each box and dialog is a modal run of its owner's window system (else of
+// the active window's, else of the one given to UseWindowSystem), as the
+// native ones are: while that system's modal runs end (the program's end), a
+// box or dialog is not shown (nor recorded) and answers as closed, and one
+// whose WhileOpen step brought the end answers so too.
 
 #include "platform/window/Dialogs.h"
+#include "platform/window/WindowSystem.h"
 
 #include <deque>
+#include <functional>
 
 namespace platform
 {
@@ -37,6 +45,12 @@ public:
     // The next file or folder dialog chooses these paths (none: cancelled).
     void AnswerFileDialog(std::vector<std::string> paths);
     void SetActiveWindow(WindowHandle window) { m_hActive = window; }
+    // The window system of a box or dialog whose owner names none.
+    void UseWindowSystem(WindowSystem* system) { m_pSystem = system; }
+    // The next box, file or folder dialog runs the step while it is up (after
+    // it was recorded, before its answer): what happens while the author
+    // looks at it, such as the end's message.
+    void WhileOpen(std::function<void()> step) { m_WhileOpen.push_back(std::move(step)); }
 
     const std::vector<Box>& Boxes() const { return m_Boxes; }
     const std::vector<FileDialogRequest>& FileRequests() const { return m_FileRequests; }
@@ -51,6 +65,9 @@ public:
 
 private:
     FileAnswer NextFileAnswer();
+    WindowSystem* SystemFor(WindowHandle owner) const;
+    // Runs the next WhileOpen step; false when the owner's modal runs ended meanwhile.
+    bool StaysOpen(WindowSystem::ModalRun* run);
 
     DialogService* m_pPrevious;
     std::vector<Box> m_Boxes;
@@ -59,6 +76,8 @@ private:
     std::vector<std::string> m_FolderStarts;
     std::deque<FileAnswer> m_FileAnswers;
     WindowHandle m_hActive = nullptr;
+    WindowSystem* m_pSystem = nullptr;
+    std::deque<std::function<void()>> m_WhileOpen;
 };
 
 } // namespace platform

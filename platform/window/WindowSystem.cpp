@@ -523,18 +523,22 @@ void WindowSystem::Handle(Queued& queued)
 void WindowSystem::DrainPosted()
 {
     Queued queued;
-    while (!QuitPending() && TakeOne(queued))
+    // Nothing more for a modal run that is ending: what waits is for the loop around it.
+    while (!QuitPending() && !(ModalRunsEnding() && !m_ModalRuns.empty()) && TakeOne(queued))
     {
         Handle(queued);
+        RunEndSteps();
     }
 }
 
 void WindowSystem::RunTurns(const std::function<bool()>& stop, const std::function<bool()>& idle)
 {
+    RunEndSteps();
     while (!stop())
     {
         PollNativeEvents();
         AfterInput();
+        RunEndSteps();
         if (stop())
         {
             break;
@@ -546,6 +550,7 @@ void WindowSystem::RunTurns(const std::function<bool()>& stop, const std::functi
             Handle(queued);
         }
         FreeDestroyed();
+        RunEndSteps();
         if (took || (idle && idle()))
         {
             continue;
@@ -587,11 +592,12 @@ int WindowSystem::RunMessageLoop(const std::function<bool()>& idle, PreTranslate
 
 bool WindowSystem::RunModalLoop(const std::function<bool()>& ended, PreTranslate preTranslate)
 {
+    ModalRun run(*this);
     m_Loops.push_back({std::move(preTranslate)});
     bool done = false;
-    RunTurns([&] { return (done = ended()) || QuitPending(); }, nullptr);
+    RunTurns([&] { return run.Ended() || (done = ended()) || QuitPending(); }, nullptr);
     m_Loops.pop_back();
-    return done;
+    return done && !run.Ended();
 }
 
 void WindowSystem::PumpMessages()
@@ -599,15 +605,78 @@ void WindowSystem::PumpMessages()
     m_Loops.push_back({});
     PollNativeEvents();
     AfterInput();
+    RunEndSteps();
     Queued queued;
-    while (TakeOne(queued))
+    while (!(ModalRunsEnding() && !m_ModalRuns.empty()) && TakeOne(queued))
     {
         Handle(queued);
         PollNativeEvents();
         AfterInput();
+        RunEndSteps();
     }
     m_Loops.pop_back();
     FreeDestroyed();
+}
+
+// ---- the end of the modal runs ----
+
+WindowSystem::ModalRun::ModalRun(WindowSystem& system, std::function<void()> end)
+    : m_System(system), m_End(std::move(end)), m_bEnded(system.ModalRunsEnding())
+{
+    m_System.m_ModalRuns.push_back(this);
+}
+
+WindowSystem::ModalRun::~ModalRun()
+{
+    auto& runs = m_System.m_ModalRuns;
+    runs.erase(std::remove(runs.begin(), runs.end(), this), runs.end());
+}
+
+void WindowSystem::EndModalRuns(std::function<void()> then)
+{
+    if (then)
+    {
+        m_EndSteps.push_back(std::move(then));
+    }
+    else if (m_EndSteps.empty())
+    {
+        m_EndSteps.push_back([] {});
+    }
+    // The innermost first; an end may close runs inside it, which leave the list as they go.
+    for (size_t i = m_ModalRuns.size(); i-- > 0;)
+    {
+        if (i >= m_ModalRuns.size())
+        {
+            continue;
+        }
+        ModalRun* run = m_ModalRuns[i];
+        if (run->m_bEnded)
+        {
+            continue;
+        }
+        run->m_bEnded = true;
+        if (run->m_End)
+        {
+            std::function<void()> end = std::move(run->m_End);
+            end();
+        }
+    }
+    // A loop asleep in a native wait looks at its runs again.
+    WakeLoop();
+}
+
+void WindowSystem::RunEndSteps()
+{
+    if (m_EndSteps.empty() || !m_ModalRuns.empty() || m_nDepth != 0)
+    {
+        return;
+    }
+    std::vector<std::function<void()>> steps;
+    steps.swap(m_EndSteps);
+    for (std::function<void()>& step : steps)
+    {
+        step();
+    }
 }
 
 // ---- focus and activation ----

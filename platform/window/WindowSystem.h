@@ -40,6 +40,18 @@
 // RunMessageLoop consumes it and returns its code. Wake-ups of a sleeping
 // loop are coalesced: one is pending at most, however many posts arrive.
 //
+// The end of the modal runs. A modal run is a modal loop, or a run the core
+// does not loop itself (ModalRun: a backend's native dialog in a loop of its
+// own, a test's scripted answer); they nest inside the handlers that open
+// them. EndModalRuns(then) is how the program ends while one may be up: every
+// modal run under way ends as cancelled (a modal loop returns false, a
+// ModalRun's end is called, innermost first), one started meanwhile ends at
+// once, and `then` runs only once no modal run is left and no dispatch is
+// under way: in a turn of the program's loop, or in PumpMessages called
+// outside every handler. So the windows `then` destroys are never destroyed
+// beneath a handler that waits for a modal run to return, and a handler that
+// opens one may rely on its object living when the run returns.
+//
 // Focus and activation. The core keeps the active top-level window and the
 // focused window (a control, or a window itself). SetFocus sends kWmKillFocus
 // to the old window, then kWmSetFocus to the new one, synchronously; each
@@ -141,9 +153,11 @@ public:
     // the idle step and polls again when that returns true, otherwise waits.
     // preTranslate null: the message filter below.
     int RunMessageLoop(const std::function<bool()>& idle, PreTranslate preTranslate = nullptr);
-    // Dispatches messages until ended() is true (true returned) or a quit is pending (false; the quit stays).
+    // Dispatches messages until ended() is true (true returned), a quit is
+    // pending (false; the quit stays) or the modal runs end (false; at once
+    // while they are ending).
     bool RunModalLoop(const std::function<bool()>& ended, PreTranslate preTranslate = nullptr);
-    // Dispatches every message already waiting, without blocking, with the message filter.
+    // Dispatches every message waiting, without blocking, with the message filter; none while modal runs end.
     void PumpMessages();
     // The pre-translate step of PumpMessages and of loops given none.
     using MessageFilter = std::function<bool(WindowHandle, uint32_t, uintptr_t, intptr_t)>;
@@ -151,6 +165,35 @@ public:
     // Runs on the loop thread after whatever may have handled input, in every
     // loop and in PumpMessages (see the note above); null: nothing.
     void SetAfterInput(std::function<void()> step) { m_AfterInput = std::move(step); }
+
+    // ---- the end of the modal runs (see the note above) ----
+    // A modal run the core does not loop itself, registered for its
+    // lifetime. `end` closes it as cancelled; it is called at most once, on
+    // the loop thread, while the run is the innermost or inside it. A run
+    // made while the modal runs end is ended already (its end not called):
+    // it must not show anything.
+    class ModalRun
+    {
+    public:
+        explicit ModalRun(WindowSystem& system, std::function<void()> end = nullptr);
+        ~ModalRun();
+        ModalRun(const ModalRun&) = delete;
+        ModalRun& operator=(const ModalRun&) = delete;
+        // Whether the end of the modal runs came while it ran (or before it started).
+        bool Ended() const { return m_bEnded; }
+
+    private:
+        friend class WindowSystem;
+        WindowSystem& m_System;
+        std::function<void()> m_End;
+        bool m_bEnded = false;
+    };
+    // Ends every modal run under way and runs `then` once none is left and no
+    // dispatch is under way (the loop thread). Steps asked for before that
+    // run in order, then modal runs may start again.
+    void EndModalRuns(std::function<void()> then);
+    // Whether the modal runs are ending: an end was asked for and its step has not run yet.
+    bool ModalRunsEnding() const { return !m_EndSteps.empty(); }
 
     // ---- focus and activation ----
     WindowHandle Focus() const { return m_hFocus; }
@@ -260,6 +303,8 @@ private:
     void WaitForWork();
     void AnswerWaitingSenders();
     void DestroyTree(NativeWindow* window, std::vector<NativeWindow*>& gone);
+    // Runs the steps of EndModalRuns when no modal run is left and no dispatch is under way.
+    void RunEndSteps();
     void SendFocusChange(WindowHandle from, WindowHandle to);
     void ChangeActive(WindowHandle top);
 
@@ -267,6 +312,8 @@ private:
     std::vector<std::unique_ptr<NativeWindow>> m_Destroyed; // children before their parents
     int m_nDepth = 0;
     std::vector<LoopFrame> m_Loops;
+    std::vector<ModalRun*> m_ModalRuns;            // innermost last
+    std::vector<std::function<void()>> m_EndSteps; // of EndModalRuns, in order
 
     mutable std::mutex m_Mutex; // guards the queue, the quit and the loop state
     std::condition_variable m_Posted;

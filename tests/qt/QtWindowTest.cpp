@@ -1246,6 +1246,120 @@ TEST_F(QtWindowTest, BoxesAndDialogsGoWhenTheProgramEnds)
     EXPECT_FALSE(shown);
 }
 
+// Qt runs a box, a file dialog and a pop-up menu in loops of its own, in
+// which the core's posted messages arrive too. The program's end taken in one
+// of them closes each as cancelled, opens none after, and destroys the window
+// beneath it only once the handler that opened it has returned.
+TEST_F(QtWindowTest, TheEndTakenInQtsOwnLoopsClosesThemBeforeItsStepDestroysTheWindowBeneath)
+{
+    platform::QtDialogs dialogs(m_System);
+    Probe probe;
+    platform::WindowCreateParams params;
+    params.m_nStyle = platform::kWsOverlappedWindow | platform::kWsVisible;
+    params.m_WindowRect = {20, 20, 300, 200};
+    params.m_pProcedure = &Probe::Procedure;
+    platform::WindowHandle window = m_System.CreateWindow(params);
+    ASSERT_TRUE(window);
+    m_System.Resolve(window)->SetUserData(&probe);
+    platform::Menu menu;
+    platform::MenuItem item;
+    item.m_strText = "削除";
+    item.m_nCommand = 40;
+    menu.m_Items.push_back(item);
+
+    std::vector<std::string> order;
+    probe.m_Act = [&](platform::WindowHandle, uint32_t message, uintptr_t wParam)
+    {
+        if (message != platform::kWmCommand)
+        {
+            return;
+        }
+        const auto alive = [&] { return m_System.IsWindow(window) ? "window alive" : "window gone"; };
+        switch (wParam)
+        {
+        case 1: // the end's message comes while a box waits
+            m_System.PostMessage(window, platform::kWmCommand, 9, 0);
+            order.push_back(dialogs.MessageBox(window, "保存しますか？", "確認", platform::kMbYesNo) ==
+                                    platform::kIdNo
+                                ? "box closed"
+                                : "box answered");
+            order.push_back(alive());
+            break;
+        case 2: // while a file dialog waits
+        {
+            m_System.PostMessage(window, platform::kWmCommand, 9, 0);
+            platform::FileDialogRequest request;
+            request.m_hOwner = window;
+            std::vector<std::string> paths;
+            order.push_back(dialogs.OpenFile(request, paths) ? "file chosen" : "file dialog closed");
+            order.push_back(alive());
+            std::string folder;
+            order.push_back(dialogs.BrowseFolder(window, "", "フォルダー", folder) ? "a dialog shown"
+                                                                                    : "a dialog refused");
+            break;
+        }
+        case 3: // while a pop-up menu is open
+            m_System.PostMessage(window, platform::kWmCommand, 9, 0);
+            static_cast<platform::QtWindow*>(m_System.Resolve(window))->TrackPopupMenu(menu, {40, 40}, window);
+            order.push_back(alive());
+            break;
+        case 9:
+            m_System.EndModalRuns(
+                [&]
+                {
+                    order.push_back("step");
+                    m_System.DestroyWindow(window);
+                    m_System.PostQuit(0);
+                });
+            break;
+        case 40:
+            order.push_back("menu command");
+            break;
+        default:
+            break;
+        }
+    };
+    // Should a box stay, it goes, so that the test fails instead of waiting.
+    QTimer rescue;
+    QObject::connect(&rescue, &QTimer::timeout,
+                     [&]
+                     {
+                         order.push_back("rescued");
+                         for (QWidget* left : {QApplication::activePopupWidget(), QApplication::activeModalWidget()})
+                         {
+                             if (left)
+                             {
+                                 left->close();
+                             }
+                         }
+                     });
+    rescue.start(10000);
+
+    const std::vector<std::string> expected[] = {
+        {"box closed", "window alive", "step"},
+        {"file dialog closed", "window alive", "a dialog refused", "step"},
+        {"window alive", "step"},
+    };
+    for (uintptr_t command = 1; command <= 3; ++command)
+    {
+        if (command > 1)
+        {
+            // A new window for each case: the step destroyed the last.
+            window = m_System.CreateWindow(params);
+            ASSERT_TRUE(window);
+            m_System.Resolve(window)->SetUserData(&probe);
+        }
+        order.clear();
+        m_System.PostMessage(window, platform::kWmCommand, command, 0);
+        EXPECT_EQ(m_System.RunMessageLoop(nullptr), 0) << command;
+        EXPECT_EQ(order, expected[command - 1]) << command;
+        EXPECT_FALSE(m_System.IsWindow(window)) << command;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << command;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << command;
+    }
+    probe.m_Act = nullptr;
+}
+
 TEST(QtFileFilterTest, FiltersBecomeQtNameFilters)
 {
     EXPECT_EQ(platform::ToQtFileFilter("StageFile ( *.stg_* )"), QString("StageFile ( *.stg_* ) (*.stg_*)"));

@@ -182,6 +182,80 @@ TEST_P(CoreBehaviour, AQuitPostedInANestedModalLoopEndsItThenTheOuterLoop)
     EXPECT_FALSE(System().QuitPending());
 }
 
+// The end of the modal runs (the program's end while dialogs are up): each
+// run nested in the handlers ends as cancelled, innermost first, none starts
+// meanwhile, and the end's step (which destroys the windows) runs only after
+// the outermost handler returned, with every window the handlers use alive.
+TEST_P(CoreBehaviour, TheEndOfTheModalRunsEndsEachAndItsStepWaitsForTheHandlersThatOpenedThem)
+{
+    Probe& probe = NewProbe();
+    platform::WindowHandle window = Make(probe);
+    std::vector<std::string> order;
+    probe.m_Act = [&](platform::WindowHandle, uint32_t message, uintptr_t wParam)
+    {
+        if (message != platform::kWmCommand)
+        {
+            return;
+        }
+        if (wParam == 1)
+        {
+            // A dialog's loop, inside which a native box runs its own loop.
+            System().PostMessage(window, platform::kWmCommand, 2, 0);
+            bool ended = System().RunModalLoop([] { return false; });
+            order.push_back(ended ? "outer loop ended" : "outer loop cancelled");
+            order.push_back(System().IsWindow(window) ? "window alive" : "window gone");
+        }
+        else if (wParam == 2)
+        {
+            platform::WindowSystem::ModalRun box(System(), [&] { order.push_back("box closed"); });
+            System().PostMessage(window, platform::kWmCommand, 3, 0);
+            bool ended = System().RunModalLoop([] { return false; });
+            order.push_back(ended ? "inner loop ended" : "inner loop cancelled");
+            order.push_back(box.Ended() ? "box ended" : "box runs on");
+            // Nothing opens while the end waits: a loop and a box end at once.
+            System().PostMessage(window, platform::kWmCommand, 4, 0);
+            order.push_back(System().RunModalLoop([] { return false; }) ? "a loop ran" : "a loop refused");
+            platform::WindowSystem::ModalRun late(System(), [&] { order.push_back("late box closed"); });
+            order.push_back(late.Ended() ? "a box refused" : "a box opened");
+        }
+        else if (wParam == 3)
+        {
+            System().EndModalRuns(
+                [&]
+                {
+                    order.push_back("step");
+                    System().DestroyWindow(window);
+                    System().PostQuit(0);
+                });
+            System().EndModalRuns([&] { order.push_back("second step"); });
+            order.push_back("end asked");
+        }
+        else
+        {
+            order.push_back("command " + std::to_string(wParam));
+        }
+    };
+    System().PostMessage(window, platform::kWmCommand, 1, 0);
+    EXPECT_EQ(System().RunMessageLoop(nullptr), 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"box closed", "end asked", "inner loop cancelled", "box ended",
+                                               "a loop refused", "a box refused", "outer loop cancelled",
+                                               "window alive", "step", "second step"}));
+    EXPECT_FALSE(System().IsWindow(window));
+    EXPECT_FALSE(System().ModalRunsEnding());
+
+    // Once the step ran, modal runs run again; the end asked outside every handler waits for no one.
+    Probe& other = NewProbe();
+    platform::WindowHandle next = Make(other);
+    bool done = false;
+    other.m_Act = [&](platform::WindowHandle, uint32_t message, uintptr_t) { done = done || message == platform::kWmCommand; };
+    System().PostMessage(next, platform::kWmCommand, 5, 0);
+    EXPECT_TRUE(System().RunModalLoop([&] { return done; }));
+    bool ran = false;
+    System().EndModalRuns([&] { ran = true; });
+    System().PumpMessages();
+    EXPECT_TRUE(ran);
+}
+
 TEST_P(CoreBehaviour, AFocusChangeKillsTheOldFocusBeforeSettingTheNew)
 {
     Probe& dialogProbe = NewProbe();

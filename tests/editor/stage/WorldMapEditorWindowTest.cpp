@@ -6,6 +6,7 @@
 #include "common/data/DataStream.h"
 #include "common/data/ProjectData.h"
 #include "common/graphics/Palette.h"
+#include "editor/framework/EditorProgram.h"
 #include "editor/framework/ModalRuns.h"
 #include "platform/core/Files.h"
 #include "editor/resources/WorldMapEditorIds.h"
@@ -889,6 +890,177 @@ TEST_F(WorldMapWindowTest, TheQuitNamesTheStageOrTheWorldMapExactlyWhenTheyDiffe
         // The end of this run's main window posted its quit: the loop takes it.
         m_System.RunMessageLoop(nullptr);
     }
+}
+
+// The end's message (a termination signal) while the event dialog of the
+// template list's 編集 or 挿入 is up, or a dialog inside it (the variable's
+// rename, the stage file's file dialog): every one ends as its Cancel would,
+// the palette's method goes on with its own object alive, and the windows go
+// only once the editor's loop has control again; then the shut-down writes
+// both files.
+TEST_F(WorldMapWindowTest, TheEndsMessageInTheTemplatesEventDialogCancelsItAndEndsTheEditorInOrder)
+{
+    // Delivered synchronously from inside the dialog, or posted and taken by
+    // the dialog's own loop (by the pump of a native dialog's loop).
+    const std::function<void(DialogBase*)> deliveries[] = {
+        [](DialogBase*) { platform::SendWindowMessage(MainWindow.Handle(), kWmTerminate, 0, 0); },
+        [this](DialogBase* dialog)
+        {
+            platform::PostWindowMessage(MainWindow.Handle(), kWmTerminate, 0, 0);
+            if (dialog)
+            {
+                EXPECT_FALSE(dialog->RunOwnLoop());
+            }
+            else
+            {
+                m_System.PumpMessages();
+            }
+        },
+    };
+    enum Inside
+    {
+        kNothing,
+        kRename,
+        kFileDialog,
+    };
+    struct Row
+    {
+        const char* m_pszCase;
+        int m_nButton;
+        Inside m_nInside; // where the end comes: the event dialog, or a dialog inside it
+    };
+    const Row rows[] = {{"編集", kIdWorldTemplateEdit, kNothing},
+                        {"挿入", kIdWorldTemplateInsert, kNothing},
+                        {"編集, the rename inside", kIdWorldTemplateEdit, kRename},
+                        {"挿入, the rename inside", kIdWorldTemplateInsert, kRename},
+                        {"編集, the file dialog inside", kIdWorldTemplateEdit, kFileDialog},
+                        {"挿入, the file dialog inside", kIdWorldTemplateInsert, kFileDialog}};
+    for (const Row& row : rows)
+    {
+        for (size_t way = 0; way < std::size(deliveries); ++way)
+        {
+            const std::string where = std::string(row.m_pszCase) + ", way " + std::to_string(way);
+            OpenWorldMap({"000", "000"});
+            WorldMap.m_Palette.assign(1, Template("城", kWorldPageStage));
+            GValInfo.resize(4);
+            GValInfo.At(2).m_str = "鍵";
+            WorldCommand(kCmdMenuEvents);
+            WorldMapEventPalette* palette = World()->EventPalette();
+            ASSERT_NE(palette, nullptr) << where;
+            palette->List().SetCurSel(0, 0);
+            const platform::WindowHandle main = MainWindow.Handle();
+            const platform::WindowHandle paletteWindow = palette->Handle();
+            const size_t fileDialogs = m_Boxes.FileRequests().size();
+            std::vector<std::string> late; // what opened after the end
+            ScriptedModalRuns runs;
+            runs.Answer(
+                [&](DialogBase& dialog)
+                {
+                    Type(dialog, kIdWorldEventName, "塔");
+                    switch (row.m_nInside)
+                    {
+                    case kNothing:
+                        deliveries[way](&dialog);
+                        return;
+                    case kRename:
+                        platform::ModelOf<platform::ComboBoxModel>(Item(dialog, kIdWorldPageVariable))
+                            ->UserSelect(2);
+                        runs.Answer(
+                            [&](DialogBase& input)
+                            {
+                                Type(input, 1077, "魔王");
+                                deliveries[way](&input);
+                            });
+                        Click(dialog, kIdWorldPageRenameVariable);
+                        // The event dialog ended with it: a dialog asked for now opens no more.
+                        runs.Answer([&](DialogBase&) { late.push_back("a dialog"); });
+                        Click(dialog, kIdWorldPageRenameVariable);
+                        break;
+                    case kFileDialog:
+                        m_Boxes.AnswerFileDialog({"data\\stg\\Stage01.stg_276"});
+                        m_Boxes.WhileOpen([&] { deliveries[way](nullptr); });
+                        Click(dialog, kIdWorldPageStageFileBrowse);
+                        EXPECT_EQ(TextOf(dialog, kIdWorldPageStageFile), "") << "the file dialog was cancelled";
+                        // A file dialog asked for now opens no more.
+                        Click(dialog, kIdWorldPageStageFileBrowse);
+                        break;
+                    }
+                });
+            Click(*palette, row.m_nButton);
+
+            // The palette's method returned on its own object, the windows still up.
+            ASSERT_TRUE(m_System.IsWindow(main)) << where;
+            ASSERT_TRUE(m_System.IsWindow(paletteWindow)) << where;
+            EXPECT_TRUE(late.empty()) << where;
+            ASSERT_EQ(runs.Runs().size(), row.m_nInside == kRename ? 2u : 1u) << where;
+            for (const ScriptedModalRuns::RunRecord& run : runs.Runs())
+            {
+                EXPECT_EQ(run.m_nResult, 0) << where << " " << run.m_strTitle;
+            }
+            EXPECT_EQ(m_Boxes.FileRequests().size(), fileDialogs + (row.m_nInside == kFileDialog ? 1 : 0)) << where;
+            // Dropped as Cancel drops them: the template as it was, an insert's new one gone.
+            ASSERT_EQ(WorldMap.m_Palette.Count(), 1) << where;
+            EXPECT_EQ(WorldMap.m_Palette.At(0).m_strName, "城") << where;
+            EXPECT_EQ(WorldMap.m_Palette.At(0).m_Page.At(0).m_strStageFile, "") << where;
+            EXPECT_EQ(GValInfo.At(2).m_str, "鍵") << where;
+            EXPECT_EQ(ListRows(*palette, kIdWorldTemplateList).size(), 2u) << where;
+
+            // The editor's loop has control again: the windows go and the loop ends.
+            EXPECT_EQ(RunEditorLoop(m_System), 0) << where;
+            EXPECT_FALSE(m_System.IsWindow(main)) << where;
+            EXPECT_TRUE(EditorShutdown()) << where;
+            m_bStarted = false;
+            EXPECT_TRUE(fs::exists("data/EditConfig.dat")) << where;
+            EXPECT_TRUE(fs::exists("data/GValInfo.dat")) << where;
+            fs::remove("data/EditConfig.dat");
+            fs::remove("data/GValInfo.dat");
+        }
+    }
+}
+
+// Closing the editor while the event dialog is up (its close posted, as out
+// of memory inside a dialog posts it): the dialog ends as cancelled first,
+// and the question comes once the palette's method has returned. No keeps the
+// editor, whose dialogs open again as before.
+TEST_F(WorldMapWindowTest, AClosePostedWhileTheEventDialogIsUpCancelsItThenAsks)
+{
+    OpenWorldMap({"000", "000"});
+    WorldMap.m_Palette.assign(1, Template("城", kWorldPageStage));
+    WorldCommand(kCmdMenuEvents);
+    WorldMapEventPalette* palette = World()->EventPalette();
+    ASSERT_NE(palette, nullptr);
+    palette->List().SetCurSel(0, 0);
+    const platform::WindowHandle main = MainWindow.Handle();
+    const size_t boxes = m_Boxes.Boxes().size();
+    size_t boxesWhileUp = 0;
+    m_Runs.Answer(
+        [&](DialogBase& dialog)
+        {
+            Type(dialog, kIdWorldEventName, "塔");
+            platform::PostWindowMessage(main, platform::kWmClose, 0, 0);
+            EXPECT_FALSE(dialog.RunOwnLoop());
+            boxesWhileUp = m_Boxes.Boxes().size();
+        });
+    m_Boxes.AnswerBoxes({platform::kIdNo});
+    Click(*palette, kIdWorldTemplateEdit);
+    EXPECT_EQ(boxesWhileUp, boxes) << "nothing asked while the dialog was up";
+    EXPECT_EQ(WorldMap.m_Palette.At(0).m_strName, "城");
+    m_System.PumpMessages();
+    ASSERT_EQ(m_Boxes.Boxes().size(), boxes + 1);
+    EXPECT_EQ(LastBox()->m_strCaption, "終了確認");
+    EXPECT_TRUE(m_System.IsWindow(main));
+    EXPECT_FALSE(m_System.ModalRunsEnding());
+
+    m_Runs.Answer(
+        [&](DialogBase& dialog)
+        {
+            Type(dialog, kIdWorldEventName, "塔");
+            Click(dialog, kIdDialogOk);
+        });
+    Click(*palette, kIdWorldTemplateEdit);
+    ASSERT_EQ(m_Runs.Runs().size(), 2u);
+    EXPECT_EQ(m_Runs.Runs()[1].m_nResult, 1);
+    EXPECT_EQ(WorldMap.m_Palette.At(0).m_strName, "塔");
 }
 
 } // namespace

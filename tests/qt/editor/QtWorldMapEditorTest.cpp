@@ -4,6 +4,7 @@
 // menu at a cell (the event dialog answering OK), and Ctrl+S, typed where the
 // toolkit sends keys once the settings dialog has closed.
 #include "common/graphics/DibBitmap.h"
+#include "editor/framework/EditorProgram.h"
 #include "editor/framework/ModalRuns.h"
 #include "editor/resources/WorldMapEditorIds.h"
 #include "editor/stage/StageEditorDialogs.h"
@@ -277,6 +278,74 @@ TEST_F(QtWorldMapEditorTest, TheStageNumberOfAnEventIsDrawn)
     int withoutText = whiteInBox();
     SetTextRasterizer(installed);
     EXPECT_GE(withText - withoutText, 10) << "the digit 8 in white";
+}
+
+// The end's message (a termination signal) taken by the event dialog's own
+// loop on Qt, the dialog opened by the template list's 編集 or 挿入 as the
+// editor's loop dispatches the click: the dialog ends as cancelled, the
+// palette's method returns on its living object, the windows go once the
+// editor's loop has control, and the shut-down writes both files.
+TEST_F(QtWorldMapEditorTest, TheEndsMessageTakenInTheEventDialogsLoopEndsTheEditorInOrder)
+{
+    for (int button : {kIdWorldTemplateEdit, kIdWorldTemplateInsert})
+    {
+        ASSERT_TRUE(Start()) << button;
+        StageEditorWindow* stage = CurrentStageEditor();
+        ASSERT_NE(stage, nullptr);
+        platform::SendWindowMessage(stage->Handle(), platform::kWmCommand, platform::MakeWParam(kCmdWorldMap, 0), 0);
+        ASSERT_NE(World(), nullptr);
+        WorldMapEvent castle;
+        castle.Init();
+        castle.m_strName = "城";
+        WorldMap.m_Palette.assign(1, castle);
+        platform::SendWindowMessage(World()->Handle(), platform::kWmCommand, platform::MakeWParam(kCmdBarEvents, 0), 0);
+        WorldMapEventPalette* palette = World()->EventPalette();
+        ASSERT_NE(palette, nullptr);
+        palette->List().Refill();
+        palette->List().SetCurSel(0, 0);
+        Settle();
+        const platform::WindowHandle main = MainWindow.Handle();
+
+        // Once the dialog is up (the palette's method waits in its loop), the end's message comes.
+        bool delivered = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout,
+                         [&]
+                         {
+                             if (!delivered && WorldMapEdit.m_pCurrentEvent)
+                             {
+                                 delivered = true;
+                                 platform::PostWindowMessage(main, kWmTerminate, 0, 0);
+                             }
+                         });
+        watch.start(5);
+        // Should it not end, the editor is ended all the same, so that the test fails instead of waiting.
+        bool rescued = false;
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout,
+                         [&]
+                         {
+                             rescued = true;
+                             m_System.PostQuit(0);
+                         });
+        rescue.start(20000);
+        platform::PostWindowMessage(palette->Handle(), platform::kWmCommand, platform::MakeWParam(button, 0), 0);
+        EXPECT_EQ(RunEditorLoop(m_System), 0) << button;
+        watch.stop();
+        rescue.stop();
+        EXPECT_TRUE(delivered) << button;
+        EXPECT_FALSE(rescued) << button;
+        EXPECT_FALSE(m_System.IsWindow(main)) << button;
+        EXPECT_EQ(WorldMapEdit.m_pCurrentEvent, nullptr) << "the palette's method ran to its end";
+        ASSERT_EQ(WorldMap.m_Palette.Count(), 1) << button;
+        EXPECT_EQ(WorldMap.m_Palette.At(0).m_strName, "城") << button;
+        EXPECT_TRUE(EditorShutdown()) << button;
+        EXPECT_TRUE(std::filesystem::exists("data/EditConfig.dat")) << button;
+        EXPECT_TRUE(std::filesystem::exists("data/GValInfo.dat")) << button;
+        std::filesystem::remove("data/EditConfig.dat");
+        std::filesystem::remove("data/GValInfo.dat");
+    }
 }
 
 } // namespace
