@@ -394,7 +394,8 @@ protected:
              [] { platform::SendWindowMessage(MainWindow.Handle(), platform::kWmClose, 0, 0); },
              {},
              "終了確認"},
-            // The stage's palettes.
+            // The stage's map pop-up and palettes.
+            {"the map's pop-up, a new event", stage(kCmdEventNew), {}, eventDialog},
             {"stage event palette, 編集", stageEvents(kIdTemplateEdit), {}, eventDialog},
             {"stage event palette, 挿入", stageEvents(kIdTemplateInsert), {}, eventDialog},
             {"stage event dialog, a variable's name",
@@ -429,6 +430,7 @@ protected:
              "背景画像の選択"},
             {"world map close", [this] { WorldClose(); }, {}, "終了確認"},
             {"world map clear", world(kCmdClearChips), {}, "データクリアの確認"},
+            {"the world map's pop-up, a new event", world(kCmdEventNew), {}, worldEventDialog},
             {"world event palette, 編集", worldEvents(kIdWorldTemplateEdit), {}, worldEventDialog},
             {"world event palette, 挿入", worldEvents(kIdWorldTemplateInsert), {}, worldEventDialog},
             {"world event dialog, a stage file",
