@@ -6,9 +6,8 @@
 // boxes and file dialogs a nested loop of their own as the window system's
 // native ones do. Each time the editor must end in its order: every open run
 // returns, the editor's loop ends, the shut-down writes both files, and they
-// hold what the same dialogs closed with Esc (and the editor ended then)
-// leave. Under AddressSanitizer a method that goes on with an object freed
-// under its run fails the test.
+// hold what the same dialogs cancelled (and the editor ended then) leave. Under AddressSanitizer a method that goes on
+// with an object freed under its run fails the test.
 #include "common/window/EditorApp.h"
 #include "editor/database/BattleAiConditionDialog.h"
 #include "editor/database/BattleAiDialog.h"
@@ -69,12 +68,12 @@ using Step = std::function<void(DialogBase& dialog)>;
 enum class Ending
 {
     Message, // the end's message comes while the dialog is up
-    Esc,     // the dialog and those around it are closed as Esc closes them, then the end comes
+    Cancel,  // the dialog and those around it are cancelled (closed with 0, answered as dismissed), then the end comes
 };
 
 // The author of a row in the editor's modal runs and native dialogs: each
 // dialog on the way takes its step; the last one, the row's dialog, gets the
-// end's message (or Esc) while it is up. Every run then waits in its real loop.
+// end's message (or is cancelled) while it is up. Every run then waits in its real loop.
 class EndingAuthor : public ModalRunner, public platform::DialogService
 {
 public:
@@ -111,7 +110,7 @@ public:
         {
             Step step = m_Steps[m_nNext++];
             step(dialog);
-            if (m_Ending == Ending::Esc && !dialog.HasEnded())
+            if (m_Ending == Ending::Cancel && !dialog.HasEnded())
             {
                 dialog.Close(0);
             }
@@ -119,7 +118,7 @@ public:
         else if (m_strReached.empty())
         {
             m_strReached = std::to_string(dialog.ResourceId());
-            if (m_Ending == Ending::Esc)
+            if (m_Ending == Ending::Cancel)
             {
                 dialog.Close(0);
             }
@@ -521,7 +520,7 @@ protected:
         opener.m_Open = [&]
         {
             row.m_Open();
-            // Esc closed every dialog, or the row has none (or missed its own): the end comes now.
+            // Every dialog was cancelled, or the row has none (or missed its own): the end comes now.
             author.SendEnd();
         };
         App.AddWindow(&opener);
@@ -599,33 +598,35 @@ protected:
     }
 };
 
-TEST_F(EndInModalDialogTest, TheEndWhileAnyModalDialogIsUpEndsTheEditorInOrderWithBothFilesAsEscLeavesThem)
+TEST_F(EndInModalDialogTest, TheEndWhileAnyModalDialogIsUpEndsTheEditorInOrderWithBothFilesAsCancelLeavesThem)
 {
     for (const Row& row : Rows())
     {
         SCOPED_TRACE(row.m_strDialog);
-        const Outcome esc = RunOnce(row, Ending::Esc);
+        // A loop that had to be ended from outside leaves the window system unfit for the rows after it.
+        const Outcome cancelled = RunOnce(row, Ending::Cancel);
         ASSERT_FALSE(HasFatalFailure());
+        ASSERT_FALSE(cancelled.m_bTimedOut);
         const Outcome end = RunOnce(row, Ending::Message);
         ASSERT_FALSE(HasFatalFailure());
+        ASSERT_FALSE(end.m_bTimedOut) << "the editor did not end";
 
-        // Both ways reached the row's dialog, and nothing else was asked on the way.
-        EXPECT_EQ(esc.m_strReached, row.m_strTarget);
+        // Both ways reached the row's dialog, and the end asked nothing the cancel did not.
+        EXPECT_EQ(cancelled.m_strReached, row.m_strTarget);
         EXPECT_EQ(end.m_strReached, row.m_strTarget);
-        EXPECT_EQ(end.m_OtherNatives, esc.m_OtherNatives);
+        EXPECT_EQ(end.m_OtherNatives, cancelled.m_OtherNatives);
         // No dialog of the editor opened once the end had come.
         EXPECT_EQ(end.m_OpenedAfterEnd, std::vector<std::string>{});
         // The editor's loop ended by itself with its main window gone, and the shut-down wrote both files.
-        EXPECT_FALSE(end.m_bTimedOut);
         EXPECT_EQ(end.m_nCode, 0);
         EXPECT_TRUE(end.m_bMainGone);
         EXPECT_TRUE(end.m_bWritten);
         ASSERT_TRUE(end.m_EditConfig.has_value());
         ASSERT_TRUE(end.m_VariableNames.has_value());
-        // As the dialogs closed with Esc leave them.
-        EXPECT_TRUE(esc.m_bWritten && !esc.m_bTimedOut);
-        EXPECT_EQ(end.m_EditConfig, esc.m_EditConfig);
-        EXPECT_EQ(end.m_VariableNames, esc.m_VariableNames);
+        // As the same dialogs cancelled leave them.
+        EXPECT_TRUE(cancelled.m_bWritten);
+        EXPECT_EQ(end.m_EditConfig, cancelled.m_EditConfig);
+        EXPECT_EQ(end.m_VariableNames, cancelled.m_VariableNames);
         EXPECT_FALSE(platform::IsFatalErrorRaised());
     }
 }
