@@ -138,7 +138,9 @@ InOrderWrite WriteInOrder(int file, std::string& reason)
     writer = Writer::None;
     if (!written)
     {
-        return InOrderWrite::Failed;
+        // Refused or given up as the end at once began: that one, not yet at its copies, writes the file.
+        return !files.m_bAtOnce && files.m_bPending && platform::TerminationEndAtOnceBegun() ? InOrderWrite::AtOnce
+                                                                                              : InOrderWrite::Failed;
     }
     files.m_bOnDisk[file] = true;
     return InOrderWrite::Written;
@@ -236,7 +238,11 @@ void WithdrawEditorFiles()
 {
     EndFiles& files = Shared();
     std::lock_guard lock(files.m_Mutex);
-    files.m_bPending = false;
+    // Once the end at once has begun, the files the main thread left to it stay its own to write.
+    if (!platform::TerminationEndAtOnceBegun())
+    {
+        files.m_bPending = false;
+    }
 }
 
 bool SaveEditConfigNow(std::string* error)

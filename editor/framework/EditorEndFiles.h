@@ -41,7 +41,8 @@ void StartEditorFiles();
 // The main thread (see above): the copies as the files would be written now,
 // when they differ. Nothing once the files were dealt with.
 void PublishEditorFiles();
-// The files are the main thread's to deal with no more: an end at once writes nothing.
+// The files are the main thread's to deal with no more: an end at once writes
+// nothing, unless it has begun already (it writes those not on the disk).
 void WithdrawEditorFiles();
 // The main thread has changed the variable names (GValInfo): the next
 // publication builds their bytes. Every change of them calls it; the

@@ -572,6 +572,71 @@ TEST_F(EditorEndFilesTest, AnOrderedEndReachingItsClaimsJustAfterTheEndAtOnceBeg
     EXPECT_EQ(ReportIn(m_Shared).find("保存できませんでした"), std::string::npos) << ReportIn(m_Shared);
 }
 
+// The ordered end comes back before the end at once, just begun, has taken
+// its copies: released at that moment (nothing claimed), or its write given
+// up at the write bound (1 s here) after its claim. Each file it left to the
+// end at once stays that one's to write, and neither end names one unsaved.
+TEST_F(EditorEndFilesTest, AnOrderedEndThatComesBackBeforeTheEndAtOnceTookItsCopiesLeavesItBothFiles)
+{
+    const struct
+    {
+        const char* m_pWhat;
+        int m_nFlushMs;
+        std::chrono::seconds m_WriteBound;
+        bool m_bWaitForTheBegin; // the main thread is held until the end at once has begun
+    } cases[] = {
+        {"released as it began", 0, std::chrono::seconds(60), true},
+        {"its first write given up", 1500, std::chrono::seconds(1), false},
+    };
+    PublishAndChangeAgain();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        m_Folder.WriteFile("data/EditConfig.dat", m_strConfigBefore);
+        m_Folder.WriteFile("data/GValInfo.dat", m_strVariablesBefore);
+        EXPECT_EXIT(
+            {
+                EndInSharedFolder(0, c.m_nFlushMs);
+                platform::ArmTerminationDeadline(std::chrono::milliseconds(300), std::chrono::seconds(20),
+                                                 c.m_WriteBound);
+                // The end at once reaches its copies only once the ordered end is back.
+                static std::atomic<bool> s_bOrderedEnded{false};
+                platform::TerminationEmergency endAtOnce(
+                    []
+                    {
+                        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+                             !s_bOrderedEnded && std::chrono::steady_clock::now() < until;)
+                        {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        }
+                        EndEditorOnTerminationDeadline();
+                    },
+                    CutEditorEndAtOnce);
+                platform::StartTerminationDeadline();
+                for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+                     c.m_bWaitForTheBegin && !platform::TerminationEndAtOnceBegun() &&
+                     std::chrono::steady_clock::now() < until;)
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                const bool written = SaveEditorFilesAtEnd();
+                std::fprintf(stderr, "ordered end: %d\n", written);
+                s_bOrderedEnded = true;
+                for (;;)
+                {
+                    ::pause();
+                }
+            },
+            testing::ExitedWithCode(1),
+            testing::AllOf(testing::HasSubstr("ordered end: 1\n"),
+                           testing::Not(testing::HasSubstr(platform::ToUtf8("を保存できませんでした")))));
+        EXPECT_EQ(GameProgram(), "in order");
+        EXPECT_EQ(Variable(), "in order");
+        EXPECT_EQ(OthersIn(m_Shared / "data"), "");
+        EXPECT_EQ(ReportIn(m_Shared).find("保存できませんでした"), std::string::npos) << ReportIn(m_Shared);
+    }
+}
+
 // The end at once writes the files before anything that may wait (the report
 // log, held here: a pipe nobody reads in its place), and its own line before
 // that; held in the log, it is ended at its bound with a line that says so.
