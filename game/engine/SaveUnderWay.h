@@ -1,19 +1,19 @@
 #pragma once
 
-// A save of the player's game that is being written (a save slot's file),
-// which the game's ends do not cut. Like every atomic write (platform/core/
-// Files.h), from its temporary file to the flush of the slot's folder, the
-// copy kept of a damaged slot's file included, it is a write the termination
-// signal's bound waits for, up to the bound of such writes. The game's end at once after a lost display
-// (EndGameAtOnce, GameSession.h), once the game threads have had their time,
-// waits for a save under way on another thread to end, however long the disk
-// takes, so that the slot is left either with its old file or with the whole
-// new one and no temporary file of the save stays beside it. The end at once
-// after a termination signal (EndGameOnTerminationDeadline, GameSession.h),
-// which starts only once no save writes or the writes' bound has passed,
-// waits for none: the file layer has given the write up as it began (its
-// temporary file removed), and AbandonSaveUnderWay tells what became of it.
-// One save is under way at a time.
+// A save of the player's game that is being written (a save slot's file), which
+// the game's ends do not cut. Like every atomic write (platform/core/Files.h),
+// from its temporary file to the flush of the slot's folder, the copy kept of a
+// damaged slot's file included, it is a write the termination signal's bound
+// waits for, up to the bound of such writes. The game's end at once after a
+// lost display (EndGameAtOnce, GameSession.h), once the game threads have had
+// their time, waits for a save under way on another thread to end, however long
+// the disk takes, so that the slot is left either with its old file or with the
+// whole new one and no temporary file of the save stays beside it. The end at
+// once after a termination signal (EndGameOnTerminationDeadline,
+// GameSession.h), which starts only once no save writes or the writes' bound
+// has passed, waits for none: the file layer has given the write up as it began
+// (its temporary file removed), and AbandonSaveUnderWay tells what became of
+// it. One save is under way at a time.
 //
 // A save under way as the game's end begins, or one that starts after, tells
 // the report log once what became of it, by what is on the disk: "Save NAME :
@@ -63,8 +63,9 @@ bool EndSaveUnderWay();
 // For the end at once after a termination signal, on any thread, whatever the
 // save's own thread waits on: the save under way, if any, is given up. It can
 // no longer replace the slot (nor can it once the end at once has begun,
-// platform::TerminationEndAtOnceBegun); the report log tells what became of it unless the save told it already (the
-// log's lock is waited for a while only). No save starts any more.
+// platform::TerminationEndAtOnceBegun); the report log tells what became of
+// it unless the save told it already (the log's lock is waited for a while
+// only). No save starts any more.
 void AbandonSaveUnderWay();
 
 // For tests that end the game in their own process (a close signal taken, a
