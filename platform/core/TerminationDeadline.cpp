@@ -206,7 +206,8 @@ void CutEndAtOnce(Deadline& deadline, std::unique_lock<std::mutex>& lock)
 {
     if (deadline.m_nEndAtOnceWrites > 0)
     {
-        WriteLine(lock, "%s: a write of its end at once did not finish within %g seconds of the termination signal; "
+        WriteLine(lock,
+                  "%s: a write of its end at once did not finish within %g seconds of the termination signal; "
                   "ended\n",
                   Seconds(deadline.m_WriteBound));
     }

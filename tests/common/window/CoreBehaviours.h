@@ -247,7 +247,8 @@ TEST_P(CoreBehaviour, TheEndOfTheModalRunsEndsEachAndItsStepWaitsForTheHandlersT
     Probe& other = NewProbe();
     platform::WindowHandle next = Make(other);
     bool done = false;
-    other.m_Act = [&](platform::WindowHandle, uint32_t message, uintptr_t) { done = done || message == platform::kWmCommand; };
+    other.m_Act = [&](platform::WindowHandle, uint32_t message, uintptr_t)
+    { done = done || message == platform::kWmCommand; };
     System().PostMessage(next, platform::kWmCommand, 5, 0);
     EXPECT_TRUE(System().RunModalLoop([&] { return done; }));
     bool ran = false;

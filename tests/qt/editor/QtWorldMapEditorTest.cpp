@@ -21,8 +21,8 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
-#include <filesystem>
 #include <QToolBar>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace
