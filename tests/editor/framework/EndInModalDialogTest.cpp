@@ -580,14 +580,7 @@ protected:
     }
     void ResetEditState()
     {
-        ResetMouseLatches();
-        StageEdit.Reset(StageRecord());
-        StageEdit.m_MapCursor.Reset();
-        StageEdit.SetPenMode(kToolPen);
-        StageEdit.m_PickedChip = PickedBlock{};
-        StageEdit.ClearHistory();
-        StageEdit.m_strStageFile.clear();
-        StageEdit.m_bClipboard = 0;
+        ResetStageEditState();
         WorldMapEdit.ClearHistory();
         WorldMapEdit.SetFreeMemoryProbe([] { return uint64_t{1} << 40; });
     }

@@ -21,21 +21,26 @@ inline platform::DummyWindow* DummyOf(const WindowBase& window)
     return static_cast<platform::DummyWindow*>(window.Native());
 }
 
+// The mouse and the stage's edit state as a fresh editor has them.
+inline void ResetStageEditState()
+{
+    ResetMouseLatches();
+    StageEdit.Reset(StageRecord());
+    StageEdit.m_MapCursor.Reset();
+    StageEdit.SetPenMode(kToolPen);
+    StageEdit.m_PickedChip = PickedBlock{};
+    StageEdit.ClearHistory();
+    StageEdit.m_strStageFile.clear();
+    StageEdit.m_bClipboard = 0;
+}
+
 class StageWindowTest : public EditorTest
 {
 protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        ResetMouseLatches();
-        // The edit state as a fresh editor has it.
-        StageEdit.Reset(StageRecord());
-        StageEdit.m_MapCursor.Reset();
-        StageEdit.SetPenMode(kToolPen);
-        StageEdit.m_PickedChip = PickedBlock{};
-        StageEdit.ClearHistory();
-        StageEdit.m_strStageFile.clear();
-        StageEdit.m_bClipboard = 0;
+        ResetStageEditState();
         StageEdit.SetFreeMemoryProbe([] { return uint64_t{1} << 40; });
     }
     void TearDown() override
