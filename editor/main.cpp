@@ -17,7 +17,6 @@
 #include "platform/qt/QtWindowSystem.h"
 
 #include <QApplication>
-#include <QWidget>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -68,23 +67,11 @@ int main(int argc, char** argv)
 
     EditorProgramOptions options;
     options.m_strDevelopmentFolder = TK_EDITOR_DEVELOPMENT_FOLDER;
-    // A signal at any moment: the native box or dialog open then goes, and
-    // none is shown after it, so that the start-up and the loop run to their end.
-    options.m_DismissNativeBoxes = [&windows, &dialogs]
-    {
-        windows.CallOnMainThread(
-            [&dialogs]
-            {
-                if (dialogs)
-                {
-                    dialogs->EndAll();
-                }
-                if (QWidget* box = QApplication::activeModalWidget())
-                {
-                    box->close();
-                }
-            });
-    };
+    // A signal at any moment: every box, dialog, pop-up and other loop of
+    // Qt's open then goes, and none is shown after it, so that the start-up
+    // and the loop run to their end.
+    options.m_DismissNativeBoxes = [&windows]
+    { windows.CallOnMainThread([&windows] { windows.EndModalRunsForGood(); }); };
     int code = RunEditor(platform, options);
     platform::SetDialogService(nullptr);
     return code;

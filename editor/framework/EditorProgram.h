@@ -72,8 +72,9 @@ struct EditorProgramOptions
     // The development folder of step 1 (CP932); empty: none.
     std::string m_strDevelopmentFolder;
     // Run when a termination signal arrives (on another thread), after the
-    // main window was told to go: closes what the window system cannot (a
-    // native message box) and keeps any more from showing.
+    // main window was told to go: has the window system end its modal runs
+    // for good on its loop thread, a backend's native boxes and the loops its
+    // toolkit runs on its own with them, so that none is shown any more.
     std::function<void()> m_DismissNativeBoxes;
 };
 

@@ -280,28 +280,17 @@ bool QtDialogs::BrowseFolder(WindowHandle owner, std::string_view startFolder, s
     return true;
 }
 
-void QtDialogs::EndAll()
-{
-    m_bEnded = true;
-    // The innermost first: each returns from its own exec as the stack unwinds.
-    for (auto it = m_Open.rbegin(); it != m_Open.rend(); ++it)
-    {
-        (*it)->done(QDialog::Rejected);
-    }
-}
-
 int QtDialogs::Run(QDialog& dialog)
 {
     // Qt's exec is a loop of its own, inside the handler that asked: the end
-    // of the modal runs closes it as cancelled before any window goes.
+    // of the modal runs closes it as cancelled before any window goes (the
+    // loops Qt runs inside it first).
     WindowSystem::ModalRun run(m_System, [&dialog] { dialog.done(QDialog::Rejected); });
-    if (m_bEnded || run.Ended())
+    if (run.Ended())
     {
         return QDialog::Rejected;
     }
-    m_Open.push_back(&dialog);
     const int result = dialog.exec();
-    m_Open.erase(std::find(m_Open.begin(), m_Open.end(), &dialog));
     return run.Ended() ? static_cast<int>(QDialog::Rejected) : result;
 }
 

@@ -28,19 +28,13 @@ public:
     bool BrowseFolder(WindowHandle owner, std::string_view startFolder, std::string_view title,
                       std::string& path) override;
 
-    // The program is ending: every box and dialog open now is closed without
-    // a choice, and every later one is answered so at once, without being
-    // shown. Call it on the thread that shows them.
-    void EndAll();
-
 private:
-    // Runs the dialog modally and gives its result; QDialog::Rejected, without
-    // showing it, once EndAll was called.
+    // Runs the dialog modally as one of the system's modal runs and gives its
+    // result; QDialog::Rejected when the modal runs end (without showing it
+    // once they are ending).
     int Run(QDialog& dialog);
 
     WindowSystem& m_System;
-    bool m_bEnded = false;
-    std::vector<QDialog*> m_Open; // innermost last
 };
 
 } // namespace platform

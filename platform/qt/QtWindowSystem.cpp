@@ -8,12 +8,16 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QDrag>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
 #include <QTimerEvent>
+#include <QToolTip>
+#include <algorithm>
 #include <optional>
 
 namespace platform
@@ -361,6 +365,48 @@ void QtWindowSystem::OnWake()
     // The one pending wake-up is taken before the queue is read: a later post wakes again.
     WakeConsumed();
     DrainPosted();
+}
+
+void QtWindowSystem::EndNativeLoops()
+{
+    // Each is closed, and hidden should it refuse; one that stays all the same stops the walk.
+    const auto endEach = [](QWidget* (*innermost)(), void (*end)(QWidget*))
+    {
+        for (QWidget* widget = innermost(); widget;)
+        {
+            end(widget);
+            if (innermost() == widget)
+            {
+                widget->hide();
+            }
+            QWidget* next = innermost();
+            widget = next == widget ? nullptr : next;
+        }
+    };
+    // The pop-ups first, whose loops run inside the dialogs': a pop-up menu,
+    // a file dialog's own menus, a combo's list.
+    endEach(&QApplication::activePopupWidget, [](QWidget* popup) { popup->close(); });
+    QToolTip::hideText();
+    // A drag belongs to its source, and its loop runs while it lives.
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    if (std::any_of(tops.begin(), tops.end(), [](QWidget* top) { return top->findChild<QDrag*>(); }))
+    {
+        QDrag::cancel();
+    }
+    // Then the boxes and dialogs in Qt's own loops, innermost first: those
+    // shown for the program, and those a file dialog opens inside itself.
+    endEach(&QApplication::activeModalWidget,
+            [](QWidget* modal)
+            {
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                {
+                    dialog->done(QDialog::Rejected);
+                }
+                else
+                {
+                    modal->close();
+                }
+            });
 }
 
 void QtWindowSystem::WakeNative()

@@ -90,6 +90,9 @@ protected:
     void PollNativeEvents() override;
     void WaitForNativeEvents() override;
     void WakeNative() override;
+    // Every pop-up (a menu, a combo's list), the tool tip, a drag, then every
+    // box and dialog in a loop of Qt's own, innermost first.
+    void EndNativeLoops() override;
 
 private:
     class Bridge;

@@ -642,6 +642,7 @@ void WindowSystem::EndModalRuns(std::function<void()> then)
     {
         m_EndSteps.push_back([] {});
     }
+    EndNativeLoops();
     // The innermost first; an end may close runs inside it, which leave the list as they go.
     for (size_t i = m_ModalRuns.size(); i-- > 0;)
     {
@@ -663,6 +664,12 @@ void WindowSystem::EndModalRuns(std::function<void()> then)
     }
     // A loop asleep in a native wait looks at its runs again.
     WakeLoop();
+}
+
+void WindowSystem::EndModalRunsForGood()
+{
+    m_bModalRunsEndedForGood = true;
+    EndModalRuns(nullptr);
 }
 
 void WindowSystem::RunEndSteps()

@@ -50,7 +50,12 @@
 // under way: in a turn of the program's loop, or in PumpMessages called
 // outside every handler. So the windows `then` destroys are never destroyed
 // beneath a handler that waits for a modal run to return, and a handler that
-// opens one may rely on its object living when the run returns.
+// opens one may rely on its object living when the run returns. Before any
+// run's end, the backend ends at once every loop its toolkit runs on the loop
+// thread on its own, which no run stands for (EndNativeLoops: a pop-up's, a
+// drag's, a box a native dialog opens inside itself): a loop inside a run
+// would hold that run's return. EndModalRunsForGood is the same for a
+// program that ends: no modal run starts again after it.
 //
 // Focus and activation. The core keeps the active top-level window and the
 // focused window (a control, or a window itself). SetFocus sends kWmKillFocus
@@ -192,8 +197,13 @@ public:
     // dispatch is under way (the loop thread). Steps asked for before that
     // run in order, then modal runs may start again.
     void EndModalRuns(std::function<void()> then);
-    // Whether the modal runs are ending: an end was asked for and its step has not run yet.
-    bool ModalRunsEnding() const { return !m_EndSteps.empty(); }
+    // The program ends: every modal run under way ends as at EndModalRuns,
+    // and from now on every one ends at once, before it shows anything (a
+    // box of the start-up or of the shut-down).
+    void EndModalRunsForGood();
+    // Whether the modal runs are ending: an end was asked for and its step
+    // has not run yet, or they ended for good.
+    bool ModalRunsEnding() const { return m_bModalRunsEndedForGood || !m_EndSteps.empty(); }
 
     // ---- focus and activation ----
     WindowHandle Focus() const { return m_hFocus; }
@@ -265,6 +275,10 @@ protected:
     virtual void WaitForNativeEvents();
     // Wakes a thread blocked in WaitForNativeEvents; called at most once until WakeConsumed.
     virtual void WakeNative();
+    // Ends at once the loops the toolkit runs on the loop thread on its own,
+    // which no modal run stands for, innermost first (see the note above);
+    // each returns as the stack unwinds. Called first by the end of the modal runs.
+    virtual void EndNativeLoops() {}
     // The backend took its pending wake-up: the next post wakes again.
     void WakeConsumed() { m_bWakePending.store(false); }
     // Wakes the loop (any thread): native input arrived, a message was posted.
@@ -314,6 +328,7 @@ private:
     std::vector<LoopFrame> m_Loops;
     std::vector<ModalRun*> m_ModalRuns;            // innermost last
     std::vector<std::function<void()>> m_EndSteps; // of EndModalRuns, in order
+    bool m_bModalRunsEndedForGood = false;
 
     mutable std::mutex m_Mutex; // guards the queue, the quit and the loop state
     std::condition_variable m_Posted;

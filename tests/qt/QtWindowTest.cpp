@@ -11,20 +11,28 @@
 #include "tests/qt/QtStackingWatch.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace
@@ -1215,7 +1223,7 @@ TEST_F(QtWindowTest, BoxesAndDialogsGoWhenTheProgramEnds)
                        [&]
                        {
                            // Inside the folder dialog: a box, inside which the program ends.
-                           QTimer::singleShot(0, [&] { dialogs.EndAll(); });
+                           QTimer::singleShot(0, [&] { m_System.EndModalRunsForGood(); });
                            inner = dialogs.MessageBox(nullptr, "保存しますか？", "確認", platform::kMbYesNo);
                        });
     std::string folder;
@@ -1359,6 +1367,193 @@ TEST_F(QtWindowTest, TheEndTakenInQtsOwnLoopsClosesThemBeforeItsStepDestroysTheW
     }
     probe.m_Act = nullptr;
 }
+
+// A loop Qt runs on its own inside a file dialog, up when the program ends.
+struct LoopInFileDialog
+{
+    const char* m_pName;
+    bool m_bSave; // a save dialog, proposing a file that exists
+    // Opens the loop inside the dialog (it runs inside this call).
+    std::function<void(QFileDialog&)> m_Open;
+    // Whether it is up now.
+    std::function<bool()> m_Up;
+};
+
+void PrintTo(const LoopInFileDialog& loop, std::ostream* out)
+{
+    *out << loop.m_pName;
+}
+
+class QtFileDialogEndTest : public QtWindowTest, public testing::WithParamInterface<LoopInFileDialog>
+{
+};
+
+// At a termination signal the program posts its end to the main window (whose
+// handler ends the modal runs, its step destroying the windows) and has the
+// modal runs end for good on the main thread. Whatever loop Qt runs inside
+// the file dialog then, it returns, the file dialog after it, and the step runs.
+TEST_P(QtFileDialogEndTest, ASignalEndsTheLoopInsideItThenItThenTheStepRuns)
+{
+    const LoopInFileDialog& loop = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        QFile file(folder.filePath("stage.stg_276"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    platform::QtDialogs dialogs(m_System);
+    Probe probe;
+    platform::WindowCreateParams params;
+    params.m_nStyle = platform::kWsOverlappedWindow | platform::kWsVisible;
+    params.m_WindowRect = {20, 20, 300, 200};
+    params.m_pProcedure = &Probe::Procedure;
+    platform::WindowHandle window = m_System.CreateWindow(params);
+    ASSERT_TRUE(window);
+    m_System.Resolve(window)->SetUserData(&probe);
+
+    std::vector<std::string> order;
+    probe.m_Act = [&](platform::WindowHandle, uint32_t message, uintptr_t wParam)
+    {
+        if (message != platform::kWmCommand)
+        {
+            return;
+        }
+        if (wParam == 1)
+        {
+            platform::FileDialogRequest request;
+            request.m_hOwner = window;
+            request.m_strInitialFolder = folder.path().toStdString();
+            static const char kFilter[] = "StageFile ( *.stg_* )\0*.stg_*\0AllFile ( *.* )\0*.*\0";
+            request.m_strFilter = std::string(kFilter, sizeof(kFilter) - 1);
+            bool chosen = false;
+            if (loop.m_bSave)
+            {
+                request.m_strInitialName = "stage.stg_276";
+                request.m_bOverwritePrompt = true;
+                std::string path;
+                chosen = dialogs.SaveFile(request, path);
+            }
+            else
+            {
+                std::vector<std::string> paths;
+                chosen = dialogs.OpenFile(request, paths);
+            }
+            order.push_back(chosen ? "file chosen" : "file dialog closed");
+            order.push_back(m_System.IsWindow(window) ? "window alive" : "window gone");
+        }
+        else if (wParam == 9)
+        {
+            m_System.EndModalRuns(
+                [&]
+                {
+                    order.push_back("step");
+                    m_System.DestroyWindow(window);
+                    m_System.PostQuit(0);
+                });
+        }
+    };
+
+    // The file dialog comes up, then the loop inside it; then the signal comes, from another thread.
+    std::thread signal;
+    int stage = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout,
+                     [&]
+                     {
+                         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                         if (stage == 0 && dialog && dialog->isVisible())
+                         {
+                             stage = 1;
+                             // The loops inside it end first: none is left up over it once it has closed.
+                             QObject::connect(dialog, &QDialog::finished,
+                                              [&]
+                                              {
+                                                  if (QApplication::activePopupWidget() ||
+                                                      QApplication::activeModalWidget())
+                                                  {
+                                                      order.push_back("a loop left up over it");
+                                                  }
+                                              });
+                             QTimer::singleShot(0, dialog, [&loop, dialog] { loop.m_Open(*dialog); });
+                         }
+                         else if (stage == 1 && loop.m_Up())
+                         {
+                             stage = 2;
+                             order.push_back(std::string(loop.m_pName) + " up");
+                             signal = std::thread(
+                                 [&]
+                                 {
+                                     m_System.PostMessage(window, platform::kWmCommand, 9, 0);
+                                     m_System.CallOnMainThread([&] { m_System.EndModalRunsForGood(); });
+                                 });
+                         }
+                     });
+    watch.start(10);
+    // Should a loop stay, it goes, so that the test fails instead of waiting.
+    QTimer rescue;
+    QObject::connect(&rescue, &QTimer::timeout,
+                     [&]
+                     {
+                         order.push_back("rescued");
+                         if (QWidget* popup = QApplication::activePopupWidget())
+                         {
+                             popup->close();
+                         }
+                         else if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                         {
+                             modal->done(QDialog::Rejected);
+                         }
+                     });
+    rescue.start(10000);
+
+    m_System.PostMessage(window, platform::kWmCommand, 1, 0);
+    EXPECT_EQ(m_System.RunMessageLoop(nullptr), 0);
+    watch.stop();
+    rescue.stop();
+    if (signal.joinable())
+    {
+        signal.join();
+    }
+    const std::vector<std::string> expected = {std::string(loop.m_pName) + " up", "file dialog closed", "window alive",
+                                               "step"};
+    EXPECT_EQ(order, expected);
+    EXPECT_FALSE(m_System.IsWindow(window));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    probe.m_Act = nullptr;
+}
+
+const LoopInFileDialog kLoopsInFileDialog[] = {
+    {"its list's menu", false,
+     [](QFileDialog& dialog)
+     {
+         // A right click in the list of files.
+         QListView* list = dialog.findChild<QListView*>("listView");
+         ASSERT_NE(list, nullptr);
+         const QPoint at(10, 10);
+         QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+         QApplication::sendEvent(list->viewport(), &click);
+     },
+     [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }},
+    {"its type list", false,
+     [](QFileDialog& dialog)
+     {
+         QComboBox* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+         ASSERT_NE(types, nullptr);
+         types->showPopup();
+     },
+     [] { return QApplication::activePopupWidget() != nullptr; }},
+    {"its question to replace the file", true, [](QFileDialog& dialog) { static_cast<QDialog&>(dialog).accept(); },
+     [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }},
+};
+
+std::string LoopName(const testing::TestParamInfo<LoopInFileDialog>& info)
+{
+    static const char* const kNames[] = {"ListMenu", "TypeList", "ReplaceQuestion"};
+    return kNames[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, QtFileDialogEndTest, testing::ValuesIn(kLoopsInFileDialog), LoopName);
 
 TEST(QtFileFilterTest, FiltersBecomeQtNameFilters)
 {

@@ -97,7 +97,7 @@ TEST(QtEditorEndTest, ASignalWhileAStartUpBoxWaitsEndsTheEditorWithItsSaves)
     EditorPlatform editor;
     editor.m_pWindows = &windows;
     EditorProgramOptions options;
-    options.m_DismissNativeBoxes = [&] { windows.CallOnMainThread([&] { dialogs.EndAll(); }); };
+    options.m_DismissNativeBoxes = [&] { windows.CallOnMainThread([&] { windows.EndModalRunsForGood(); }); };
 
     // The first box of the start-up (without an Ogg library: "oggの初期化に失敗！")
     // waits on the author; the signal comes while it does.
@@ -132,7 +132,7 @@ TEST(QtEditorEndTest, ASignalWhileAStartUpBoxWaitsEndsTheEditorWithItsSaves)
                      [&]
                      {
                          rescued = true;
-                         dialogs.EndAll();
+                         windows.EndModalRunsForGood();
                          platform::PostWindowMessage(MainWindow.Handle(), kWmTerminate, 0, 0);
                      });
     rescue.start(kPatience);
