@@ -967,6 +967,7 @@ TEST_F(GameProgramTest, WithItsStreamsAFullPipeNobodyReadsTheGameEndsByItselfWhe
         DisplayKilled,       // a player's run at the title, its X server killed
         EightBitsThenKilled, // a box saying the game cannot draw there, then the X server killed
         NoServer,            // DISPLAY names a display where no server runs
+        NoServerNorRuntime,  // the same, SDL choosing its driver, without XDG_RUNTIME_DIR (as under su)
         ReportLogAFolder,    // Report_Game.txt is a folder (a script's run)
     };
     struct Case
@@ -983,6 +984,8 @@ TEST_F(GameProgramTest, WithItsStreamsAFullPipeNobodyReadsTheGameEndsByItselfWhe
          "Error : the game cannot draw in its window on this display:"},
         {"no server at DISPLAY", Way::NoServer, kGameStartFailed,
          "Error : the game needs a display (DISPLAY or WAYLAND_DISPLAY) and could not open one"},
+        {"no server at DISPLAY, no XDG_RUNTIME_DIR", Way::NoServerNorRuntime, kGameStartFailed,
+         "Error : the game needs a display (DISPLAY or WAYLAND_DISPLAY) and could not open one"},
         {"Report_Game.txt a folder", Way::ReportLogAFolder, kPlayGameFailed, ""},
     };
     for (const Case& c : cases)
@@ -994,10 +997,17 @@ TEST_F(GameProgramTest, WithItsStreamsAFullPipeNobodyReadsTheGameEndsByItselfWhe
             GTEST_SKIP() << "no Xvfb to run an X server of the test's own";
         }
         VacantXDisplay vacant;
-        if (c.m_Way == Way::NoServer)
+        if (c.m_Way == Way::NoServer || c.m_Way == Way::NoServerNorRuntime)
         {
             ASSERT_FALSE(vacant.Display().empty()) << "no display number could be held";
             server.Keep("DISPLAY", vacant.Display());
+        }
+        if (c.m_Way == Way::NoServerNorRuntime)
+        {
+            // The Wayland client library SDL tries first says then that it has no runtime folder.
+            server.Keep("SDL_VIDEODRIVER", std::nullopt);
+            server.Keep("WAYLAND_DISPLAY", std::nullopt);
+            server.Keep("XDG_RUNTIME_DIR", std::nullopt);
         }
         fs::remove_all(m_Project.Path() / "Report_Game.txt");
         std::vector<std::string> arguments;
