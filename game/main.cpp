@@ -3,10 +3,9 @@
 #include "game/program/GameProgram.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ProgramStrings.h"
+#include "platform/core/StreamsAtOnce.h"
 #include "platform/core/TerminationDeadline.h"
 #include "platform/core/TerminationSignals.h"
-
-#include <cstdio>
 
 // The string table by which the editor recognises the game program.
 TK_PROGRAM_STRINGS("1\0GAME");
@@ -22,7 +21,7 @@ int main(int argc, char** argv)
     std::string error;
     if (!ParseGameOptions(argc, argv, options, error))
     {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        platform::WriteErrorLineAtOnce(error + "\n");
         return kGameUsageError;
     }
     // The synthesizer's SoundFont is read while the game starts.

@@ -10,12 +10,11 @@
 #include "game/engine/TestPlay.h"
 #include "game/engine/Thread.h"
 #include "platform/core/FatalHooks.h"
+#include "platform/core/StreamsAtOnce.h"
 #include "platform/core/TerminationDeadline.h"
 #include "platform/core/TestPlayLink.h"
 
 #include <unistd.h>
-
-#include <cstdio>
 
 namespace
 {
@@ -59,7 +58,7 @@ void EndGameAtOnce(int status)
         WriteErrorLog("EndGameAtOnce : a game thread still runs");
     }
     SendDataToEditor_End(1);
-    std::fflush(nullptr);
+    platform::FlushOutputAtOnce();
     _exit(status);
 }
 
@@ -76,12 +75,8 @@ void EndGameOnTerminationDeadline()
     // given up, so that none lands once the game is told it ended without it
     // (none can anyway once the end at once has begun).
     AbandonSaveUnderWay();
-    // A script's verdicts so far, unless the held thread is writing them.
-    if (ftrylockfile(stdout) == 0)
-    {
-        std::fflush(stdout);
-        funlockfile(stdout);
-    }
+    // A script's verdicts so far, unless the held thread is writing them or nobody reads them now.
+    platform::FlushOutputAtOnce();
 }
 
 GameSession::~GameSession()

@@ -3,13 +3,14 @@
 #include "common/services/Log.h"
 #include "game/engine/GameDataLock.h"
 #include "game/engine/GameSession.h"
+#include "platform/core/StreamsAtOnce.h"
+
+#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
-#include <unistd.h>
 
 Thread thGame("thGame");
 Thread thEvent("thEvent");
@@ -33,7 +34,7 @@ void EndOnThreadAtOnce(int status, void*)
 {
     if (Thread::Current())
     {
-        std::fflush(nullptr);
+        platform::FlushOutputAtOnce();
         _exit(status);
     }
     if (!thGame.IsFinished() || !thEvent.IsFinished())

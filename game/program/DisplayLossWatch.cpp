@@ -6,11 +6,11 @@
 #include "game/engine/GameSession.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Cp932.h"
+#include "platform/core/StreamsAtOnce.h"
 #include "platform/sdl/SdlDisplayLoss.h"
 #include "platform/sdl/SdlNativeWindow.h"
 
 #include <algorithm>
-#include <cstdio>
 
 void TellUndrawableDisplay(const std::string& reason)
 {
@@ -18,9 +18,8 @@ void TellUndrawableDisplay(const std::string& reason)
     const std::string text = "the game cannot draw in its window on this display:\n" + reason;
     std::string line = platform::ToUtf8(text);
     std::replace(line.begin(), line.end(), '\n', ' ');
-    // At once, before the box that waits for its answer.
-    std::fprintf(stderr, "%s: %s\n", kGameProgramName, line.c_str());
-    std::fflush(stderr);
+    // At once, before the box that waits for its answer; never waited for.
+    platform::WriteErrorLineAtOnce(std::string(kGameProgramName) + ": " + line + "\n");
     // The box writes its "Error : " line to the report itself.
     ShowError(text);
 }
@@ -50,8 +49,8 @@ DisplayLossWatch::SoundWatched::~SoundWatched()
 void DisplayLossWatch::EndGame()
 {
     WriteReport("Error : the connection to the display was lost");
-    // A player who started the game from a terminal reads it there.
-    std::fprintf(stderr, "%s: the connection to the display was lost\n", kGameProgramName);
+    // A player who started the game from a terminal reads it there, unless it cannot take it now.
+    platform::WriteErrorLineAtOnce(std::string(kGameProgramName) + ": the connection to the display was lost\n");
     EndGameNow();
 }
 

@@ -24,6 +24,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/Format.h"
+#include "platform/core/StreamsAtOnce.h"
 #include "platform/core/TemporaryFiles.h"
 #include "platform/core/TerminationDeadline.h"
 #include "platform/core/TestPlayLink.h"
@@ -82,9 +83,8 @@ std::string ReportLogUnmade(int error)
 {
     const std::string text = platform::Format("%s を作成できません！", kReportLogName);
     const std::string reason = error == 0 ? std::string() : std::strerror(error);
-    std::fprintf(stderr, "%s: %s%s%s\n", kGameProgramName, platform::ToUtf8(text).c_str(), reason.empty() ? "" : " ",
-                 reason.c_str());
-    std::fflush(stderr);
+    platform::WriteErrorLineAtOnce(std::string(kGameProgramName) + ": " + platform::ToUtf8(text) +
+                                   (reason.empty() ? "" : " ") + reason + "\n");
     return reason.empty() ? text : text + "\n" + platform::FromUtf8(reason);
 }
 
@@ -167,7 +167,7 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     std::string error;
     if (scripted && !ReadScript(options.m_strScript, script, error))
     {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        platform::WriteErrorLineAtOnce(error + "\n");
         return kGameUsageError;
     }
     if (!options.m_strCaptureFolder.empty())

@@ -1,6 +1,17 @@
 #include "AudioOutput.h"
 
+#include "platform/core/StreamsAtOnce.h"
+
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
 
 namespace platform
 {
@@ -15,10 +26,58 @@ void MixCallback(void* mixer, Uint8* stream, int bytes)
     static_cast<Mixer*>(mixer)->Mix(stream, bytes);
 }
 
+// A message of ALSA's, which SDL's audio uses on Linux, as ALSA itself
+// writes it, but at once or not at all: a machine without a sound card gets
+// several while SDL looks for one, and a standard error stream nobody reads
+// must not hold the program's start there.
+void WriteAlsaMessage(const char* file, int line, const char* function, int error, const char* format, ...)
+{
+    char text[512];
+    int length = std::snprintf(text, sizeof(text), "ALSA lib %s:%i:(%s) ", file, line, function);
+    if (length >= 0 && static_cast<size_t>(length) < sizeof(text))
+    {
+        va_list args;
+        va_start(args, format);
+        const int more = std::vsnprintf(text + length, sizeof(text) - static_cast<size_t>(length), format, args);
+        va_end(args);
+        length = more < 0 ? length : length + more;
+    }
+    std::string message(text, std::min(static_cast<size_t>(std::max(length, 0)), sizeof(text) - 1));
+    if (error != 0)
+    {
+        message += std::string(": ") + std::strerror(std::abs(error));
+    }
+    WriteErrorLineAtOnce(message + "\n");
+}
+
+// ALSA's messages go through WriteAlsaMessage from now on, where SDL will
+// find ALSA (loaded here first, so that SDL gets this same copy of it).
+void RouteAlsaMessages()
+{
+    static std::once_flag s_Routed;
+    std::call_once(s_Routed,
+                   []
+                   {
+                       using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+                       void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+                       if (!alsa)
+                       {
+                           return;
+                       }
+                       const auto setHandler =
+                           reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler"));
+                       if (setHandler)
+                       {
+                           setHandler(&WriteAlsaMessage);
+                       }
+                   });
+}
+
 } // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Mixer& mixer, std::string* error)
 {
+    RouteAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         if (error)

@@ -1,12 +1,17 @@
 #include "SoundFontLoad.h"
 
 #include "platform/audio/FluidMidiDevice.h"
+#include "platform/core/StreamsAtOnce.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
+#include <glib.h>
 #include <pthread.h>
 
 #include <csignal>
 #include <filesystem>
+#include <mutex>
+#include <string>
 #include <system_error>
 
 namespace platform
@@ -17,6 +22,49 @@ namespace
 
 void QuietLog(int, const char*, void*)
 {
+}
+
+// The synthesizer's errors, as it writes them itself, but at once or not at
+// all: the game's end waits for the SoundFont's load, which must not be held
+// by a standard error stream nobody reads.
+void ErrorLog(int level, const char* message, void*)
+{
+    WriteErrorLineAtOnce(std::string("fluidsynth: ") + (level == FLUID_PANIC ? "panic: " : "error: ") +
+                         (message ? message : "") + "\n");
+}
+
+// The messages of the libraries the synthesizer reads SoundFonts with (GLib's
+// log, which a damaged SoundFont fills), at once or not at all, for the same
+// reason; its debugging messages are left out, as GLib's own handler leaves
+// them. A fatal one still ends the program after it, as GLib ends it.
+void WriteGLibMessage(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer)
+{
+    if ((level & (G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG)) != 0)
+    {
+        return;
+    }
+    const char* name = (level & G_LOG_LEVEL_ERROR)      ? "ERROR"
+                       : (level & G_LOG_LEVEL_CRITICAL) ? "CRITICAL"
+                       : (level & G_LOG_LEVEL_WARNING)  ? "WARNING"
+                                                        : "Message";
+    WriteErrorLineAtOnce(std::string(domain ? domain : "") + (domain ? "-" : "") + name +
+                         " **: " + (message ? message : "") + "\n");
+}
+
+// GLib comes with the synthesizer; its handler is looked up rather than linked.
+void RouteGLibMessages()
+{
+    static std::once_flag s_Routed;
+    std::call_once(s_Routed,
+                   []
+                   {
+                       const auto setHandler = reinterpret_cast<decltype(&g_log_set_default_handler)>(
+                           ::dlsym(RTLD_DEFAULT, "g_log_set_default_handler"));
+                       if (setHandler)
+                       {
+                           setHandler(&WriteGLibMessage, nullptr);
+                       }
+                   });
 }
 
 LoadedSynth Failed(std::string reason)
@@ -39,6 +87,9 @@ LoadedSynth StartSynth(const std::string& soundFontPath, int rate)
     fluid_set_log_function(FLUID_WARN, QuietLog, nullptr);
     fluid_set_log_function(FLUID_INFO, QuietLog, nullptr);
     fluid_set_log_function(FLUID_DBG, QuietLog, nullptr);
+    fluid_set_log_function(FLUID_ERR, ErrorLog, nullptr);
+    fluid_set_log_function(FLUID_PANIC, ErrorLog, nullptr);
+    RouteGLibMessages();
     LoadedSynth started;
     started.m_pSettings.reset(new_fluid_settings());
     if (!started.m_pSettings)

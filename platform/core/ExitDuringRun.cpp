@@ -1,9 +1,11 @@
 #include "platform/core/ExitDuringRun.h"
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
+#include "platform/core/StreamsAtOnce.h"
+
 #include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
 
 namespace platform
 {
@@ -22,7 +24,7 @@ void EndAtOnce(int status, void*)
 {
     if (g_bEnding.load() || g_pActive.load())
     {
-        std::fflush(nullptr);
+        FlushOutputAtOnce();
         _exit(status);
     }
 }

@@ -1,13 +1,11 @@
 #include "platform/core/TerminationDeadline.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/StreamsAtOnce.h"
 #include "platform/core/TerminationSignals.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -74,45 +72,6 @@ template <typename... Args> void WriteLine(std::unique_lock<std::mutex>& lock, c
         WriteErrorLineAtOnce(std::string_view(line, std::min(static_cast<size_t>(length), sizeof(line) - 1)));
         lock.lock();
     }
-}
-
-// Writes what it can of the bytes to the descriptor, which does not wait:
-// what it takes only once it waits is dropped. A reader gone ends none of
-// the process by SIGPIPE.
-void WriteWithoutWaiting(int descriptor, std::string_view bytes)
-{
-    sigset_t brokenPipe;
-    sigemptyset(&brokenPipe);
-    sigaddset(&brokenPipe, SIGPIPE);
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
-    sigset_t pending;
-    sigemptyset(&pending);
-    sigpending(&pending);
-    const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
-    bool broken = false;
-    for (size_t done = 0; done < bytes.size();)
-    {
-        const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        broken = written < 0 && errno == EPIPE;
-        if (written <= 0)
-        {
-            break;
-        }
-        done += static_cast<size_t>(written);
-    }
-    if (broken && !pendingBefore)
-    {
-        const timespec none{0, 0};
-        while (::sigtimedwait(&brokenPipe, nullptr, &none) < 0 && errno == EINTR)
-        {
-        }
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 double Seconds(std::chrono::milliseconds bound)
@@ -340,37 +299,6 @@ void ArmTerminationDeadline(std::chrono::milliseconds endBound, std::chrono::mil
             ::close(copy);
         }
     }
-}
-
-void WriteErrorLineAtOnce(std::string_view line)
-{
-    struct stat target = {};
-    if (::fstat(STDERR_FILENO, &target) != 0)
-    {
-        return;
-    }
-    if (S_ISSOCK(target.st_mode))
-    {
-        ::send(STDERR_FILENO, line.data(), line.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        return;
-    }
-    if (!S_ISFIFO(target.st_mode) && !S_ISCHR(target.st_mode))
-    {
-        // A file: its writes wait for no reader.
-        WriteWithoutWaiting(STDERR_FILENO, line);
-        return;
-    }
-    // A pipe or a terminal, which a reader may leave full or stopped: opened
-    // anew for this line without waiting, as the flags of the descriptor
-    // itself are those of everyone who shares it. Where it cannot be (no
-    // reader any more, no /proc), the line is dropped.
-    const int descriptor = ::open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-    {
-        return;
-    }
-    WriteWithoutWaiting(descriptor, line);
-    ::close(descriptor);
 }
 
 std::string TerminationEndAtOnceWhy()

@@ -28,9 +28,10 @@
 // after a line on the standard error stream that says so. Without such an
 // object (the program's end has passed it: what is left is the release of its
 // window system and the process's end) the thread names the program on the
-// standard error stream and ends it with 1. Every line is written straight to
-// the descriptor (a held thread may have the stream's lock), without waiting
-// for a reader that may never read, and never under the deadline's own lock.
+// standard error stream and ends it with 1. Every line is written at once
+// (StreamsAtOnce.h), straight to the descriptor (a held thread may have the
+// stream's lock), without waiting for a reader that may never read, and never
+// under the deadline's own lock.
 //
 // The end at once's own writes (platform/core/Files.h: every atomic write
 // counts as one) hold its bound back the same way, up to kTerminationWriteBound
@@ -41,6 +42,8 @@
 //
 // Without writes the bounds together stay well under ten seconds; with them,
 // the process ends within kTerminationWriteBound plus the end at once's bound.
+
+#include "platform/core/StreamsAtOnce.h"
 
 #include <chrono>
 #include <functional>
@@ -74,12 +77,6 @@ void StartTerminationDeadline();
 // of its end held it back to the write bound, "did not finish a write of its
 // end within 60 seconds of the termination signal".
 std::string TerminationEndAtOnceWhy();
-// Writes the line (its newline included) straight to the standard error
-// stream's descriptor: an end at once writes so while a held thread may have
-// the stream's lock. It never waits: a line that a pipe nobody reads, or a
-// stopped terminal, cannot take at once is dropped (the report log has it).
-// Any thread.
-void WriteErrorLineAtOnce(std::string_view line);
 // The end at once has begun (the work of the emergency runs or is about to):
 // a write that starts now can no longer count on its end.
 bool TerminationEndAtOnceBegun();

@@ -1,5 +1,7 @@
 #include "platform/qt/QtApplicationStart.h"
 
+#include "platform/core/StreamsAtOnce.h"
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -183,8 +185,7 @@ std::string DisplayNotStartedLines(const char* what, const std::vector<HeldMessa
 // Ends the program with the lines and the status 1, before anything of its own was written.
 [[noreturn]] void Refuse(const std::string& lines)
 {
-    std::fputs(lines.c_str(), stderr);
-    std::fflush(stderr);
+    WriteAtOnce(STDERR_FILENO, lines);
     std::_Exit(1);
 }
 
@@ -213,14 +214,28 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
     g_Held.push_back(std::move(message));
 }
 
+// Qt's message as its own handler formats it, written at once or dropped.
+void WriteAtOnceAsQtWould(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    std::string line = qFormatLogMessage(type, context, text).toLocal8Bit().toStdString();
+    while (!line.empty() && line.back() == '\n')
+    {
+        line.pop_back();
+    }
+    if (!line.empty())
+    {
+        WriteErrorLineAtOnce(line + "\n");
+    }
+}
+
 } // namespace
 
 std::unique_ptr<QApplication> StartQtApplication(int& argc, char** argv, const char* program)
 {
     g_strProgram = program;
-    const QtMessageHandler previous = qInstallMessageHandler(&HoldWhileStarting);
+    qInstallMessageHandler(&HoldWhileStarting);
     auto application = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(previous);
+    qInstallMessageHandler(&WriteAtOnceAsQtWould);
     std::vector<HeldMessage> held;
     {
         std::lock_guard lock(g_HeldLock);
@@ -232,17 +247,14 @@ std::unique_ptr<QApplication> StartQtApplication(int& argc, char** argv, const c
     {
         Refuse(DisplayNotStartedLines("Qt found no screen", held));
     }
-    // Written now, as Qt would have written them (its own handler, when none was installed before).
+    // Written now, as Qt would have written them.
     for (const HeldMessage& message : held)
     {
         const QMessageLogContext context(message.m_strFile.empty() ? nullptr : message.m_strFile.c_str(),
                                          message.m_nLine,
                                          message.m_strFunction.empty() ? nullptr : message.m_strFunction.c_str(),
                                          message.m_strCategory.empty() ? nullptr : message.m_strCategory.c_str());
-        if (previous)
-        {
-            previous(message.m_Type, context, message.m_Text);
-        }
+        WriteAtOnceAsQtWould(message.m_Type, context, message.m_Text);
     }
     return application;
 }

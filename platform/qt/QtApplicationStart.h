@@ -10,7 +10,9 @@
 // after it, what Qt said. It ends before anything of its own was written. What
 // Qt says while it starts is held back until it has started, and then written
 // as Qt would have written it; a platform chosen in QT_QPA_PLATFORM (offscreen
-// for the tests) is taken as Qt takes it.
+// for the tests) is taken as Qt takes it. From then on each of Qt's messages
+// (the one that says the display was lost among them) is written at once or
+// dropped (StreamsAtOnce.h), as is every line of the refusal.
 
 #include <QApplication>
 #include <memory>

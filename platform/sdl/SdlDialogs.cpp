@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlDialogs.h"
 
 #include "platform/core/Cp932.h"
+#include "platform/core/StreamsAtOnce.h"
 #include "platform/sdl/SdlNativeWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -174,7 +174,7 @@ Rect PlaceBox(WindowSystem& system, WindowHandle owner, const BoxSpace& space, i
 
 int Unshown(std::string_view text, std::string_view caption, uint32_t type)
 {
-    std::fprintf(stderr, "[%s] %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
+    WriteErrorLineAtOnce("[" + ToUtf8(caption) + "] " + ToUtf8(text) + "\n");
     return DismissedAnswer(type);
 }
 
@@ -369,8 +369,9 @@ TextRasterizer* SdlDialogs::Fonts()
         if (!m_pFonts->Open(m_strFontFile))
         {
             // Said once: the rasteriser is not made again.
-            std::fprintf(stderr, "cannot open the font %s for the message boxes; %s\n", m_strFontFile.c_str(),
-                         m_Fontless ? "plain boxes stand in for them" : "their text goes to the standard error stream");
+            WriteErrorLineAtOnce(
+                "cannot open the font " + m_strFontFile + " for the message boxes; " +
+                (m_Fontless ? "plain boxes stand in for them\n" : "their text goes to the standard error stream\n"));
         }
     }
     return m_pFonts->IsOpen() ? m_pFonts.get() : nullptr;

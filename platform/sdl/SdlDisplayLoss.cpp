@@ -1,11 +1,12 @@
 #include "platform/sdl/SdlDisplayLoss.h"
 
+#include "platform/core/StreamsAtOnce.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <mutex>
 
 namespace platform
@@ -40,7 +41,7 @@ int OnConnectionLost(Display*)
     {
         handler();
     }
-    std::fflush(nullptr);
+    FlushOutputAtOnce();
     _exit(kDisplayLostStatus);
 }
 #endif

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include "platform/core/Cp932.h"
+#include "platform/core/StreamsAtOnce.h"
 #include "platform/sdl/SdlDisplayLoss.h"
 #include "platform/sdl/SdlFrameUploader.h"
 #include "platform/sdl/SdlHints.h"
@@ -8,11 +9,14 @@
 #include "platform/window/KeyCodes.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -379,12 +383,54 @@ void SdlWindow::KillTimer(uint32_t id)
     }
 }
 
+namespace
+{
+
+// A message of the Wayland client library, which SDL tries before X, as it
+// writes it itself, but at once or not at all: where no display opens (and
+// XDG_RUNTIME_DIR is not set, under su, say) it says so, and a standard error
+// stream nobody reads must not hold the program's start there.
+void WriteWaylandMessage(const char* format, va_list args)
+{
+    char text[512];
+    const int length = std::vsnprintf(text, sizeof(text), format, args);
+    if (length > 0)
+    {
+        WriteErrorLineAtOnce(std::string_view(text, std::min(static_cast<size_t>(length), sizeof(text) - 1)));
+    }
+}
+
+// Its messages go through WriteWaylandMessage from now on, where SDL will
+// find the library (loaded here first, so that SDL gets this same copy).
+void RouteWaylandMessages()
+{
+    static std::once_flag s_Routed;
+    std::call_once(s_Routed,
+                   []
+                   {
+                       void* wayland = ::dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+                       if (!wayland)
+                       {
+                           return;
+                       }
+                       const auto setHandler = reinterpret_cast<void (*)(void (*)(const char*, va_list))>(
+                           ::dlsym(wayland, "wl_log_set_handler_client"));
+                       if (setHandler)
+                       {
+                           setHandler(&WriteWaylandMessage);
+                       }
+                   });
+}
+
+} // namespace
+
 // ---- SdlWindowSystem ----
 
 SdlWindowSystem::SdlWindowSystem()
 {
     // Set already where the program started, before SDL's threads; here for a program that did not.
     SetSdlHints();
+    RouteWaylandMessages();
     // From SDL's first call to the display on: it may be gone by then already.
     WatchDisplayLoss();
     m_bReady = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0;

@@ -1,10 +1,10 @@
 #include "platform/window/Dialogs.h"
 
 #include "platform/core/Cp932.h"
+#include "platform/core/StreamsAtOnce.h"
 
 #include <atomic>
 #include <cctype>
-#include <cstdio>
 
 namespace platform
 {
@@ -18,7 +18,7 @@ class FallbackDialogs : public DialogService
 public:
     int MessageBox(WindowHandle, std::string_view text, std::string_view caption, uint32_t type) override
     {
-        std::fprintf(stderr, "[%s] %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
+        WriteErrorLineAtOnce("[" + ToUtf8(caption) + "] " + ToUtf8(text) + "\n");
         return DismissedAnswer(type);
     }
     WindowHandle ActiveWindow() override { return nullptr; }

@@ -5,6 +5,7 @@
 
 #include "PrivateXServer.h"
 #include "RuntimeFolderScope.h"
+#include "StreamsForTests.h"
 #include "TempFolder.h"
 #include "game/engine/GameSession.h"
 #include "game/program/PlayRunner.h"
@@ -952,6 +953,101 @@ TEST_F(GameProgramTest, ASignalEndsAHeldGameWhoseErrorStreamNobodyReads)
     EXPECT_NE(report.find("Error : " + atOnce + "\r\n"), std::string::npos) << report;
     HelperProcess next(TK_LINK_HELPER, {"hold", std::string(kGameInstanceName)});
     EXPECT_EQ(next.ReadLine(), "held");
+}
+
+// With its standard output and error stream one full pipe nobody reads (the
+// game started as "tarnwick-game 2>&1 | less", the pager left at a page), no
+// line holds the game: its display killed under it, on an 8-bit display whose
+// box is up when the display goes, and at a start that fails, it ends by
+// itself, says why in its report, and leaves the lock free.
+TEST_F(GameProgramTest, WithItsStreamsAFullPipeNobodyReadsTheGameEndsByItselfWhenItsDisplayGoesOrItsStartFails)
+{
+    enum class Way
+    {
+        DisplayKilled,       // a player's run at the title, its X server killed
+        EightBitsThenKilled, // a box saying the game cannot draw there, then the X server killed
+        NoServer,            // DISPLAY names a display where no server runs
+        NoServerNorRuntime,  // the same, SDL choosing its driver, without XDG_RUNTIME_DIR (as under su)
+        ReportLogAFolder,    // Report_Game.txt is a folder (a script's run)
+    };
+    struct Case
+    {
+        const char* m_pWhat;
+        Way m_Way;
+        int m_nCode;
+        std::string m_strReported; // what the report holds at the end ("": no report)
+    };
+    const Case cases[] = {
+        {"its display killed", Way::DisplayKilled, platform::kDisplayLostStatus,
+         "Error : the connection to the display was lost"},
+        {"an 8-bit display, its box up, then killed", Way::EightBitsThenKilled, platform::kDisplayLostStatus,
+         "Error : the game cannot draw in its window on this display:"},
+        {"no server at DISPLAY", Way::NoServer, kGameStartFailed,
+         "Error : the game needs a display (DISPLAY or WAYLAND_DISPLAY) and could not open one"},
+        {"no server at DISPLAY, no XDG_RUNTIME_DIR", Way::NoServerNorRuntime, kGameStartFailed,
+         "Error : the game needs a display (DISPLAY or WAYLAND_DISPLAY) and could not open one"},
+        {"Report_Game.txt a folder", Way::ReportLogAFolder, kPlayGameFailed, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        PrivateXServer server(c.m_Way == Way::EightBitsThenKilled ? 8 : 24);
+        if (!server.IsUp())
+        {
+            GTEST_SKIP() << "no Xvfb to run an X server of the test's own";
+        }
+        VacantXDisplay vacant;
+        if (c.m_Way == Way::NoServer || c.m_Way == Way::NoServerNorRuntime)
+        {
+            ASSERT_FALSE(vacant.Display().empty()) << "no display number could be held";
+            server.Keep("DISPLAY", vacant.Display());
+        }
+        if (c.m_Way == Way::NoServerNorRuntime)
+        {
+            // The Wayland client library SDL tries first says then that it has no runtime folder.
+            server.Keep("SDL_VIDEODRIVER", std::nullopt);
+            server.Keep("WAYLAND_DISPLAY", std::nullopt);
+            server.Keep("XDG_RUNTIME_DIR", std::nullopt);
+        }
+        fs::remove_all(m_Project.Path() / "Report_Game.txt");
+        std::vector<std::string> arguments;
+        if (c.m_Way == Way::ReportLogAFolder)
+        {
+            fs::create_directory(m_Project.Path() / "Report_Game.txt");
+            arguments = {"--headless", "--no-pacing", "--script", Script("until scene 0\n")};
+        }
+        UnreadPipe pipe;
+        ASSERT_GT(pipe.Filled(), 0);
+        const std::string to = std::to_string(pipe.WriteEnd());
+        arguments.insert(arguments.begin(), {"-c", "exec \"$0\" \"$@\" >&" + to + " 2>&" + to, TK_GAME_PROGRAM});
+        HelperProcess game("/bin/sh", arguments);
+        if (c.m_Way == Way::DisplayKilled || c.m_Way == Way::EightBitsThenKilled)
+        {
+            ASSERT_TRUE(WaitForReport(c.m_Way == Way::DisplayKilled ? "" : c.m_strReported)) << "held before its box";
+            // At the title once its main thread waits in its loop; the box, once it is up.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            for (int seen = 0; c.m_Way == Way::DisplayKilled && seen < 2 && game.IsRunning() &&
+                               std::chrono::steady_clock::now() < end;)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                seen = game.MainThreadPolls() ? seen + 1 : 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.m_Way == Way::DisplayKilled ? 500 : 2000));
+            ASSERT_TRUE(game.IsRunning());
+            server.Stop(SIGKILL);
+        }
+        ASSERT_TRUE(game.WaitFor(10000)) << "still running 10 s on";
+        EXPECT_EQ(game.Wait(), c.m_nCode) << "-1: ended by a signal";
+        EXPECT_EQ(pipe.Unread(), pipe.Filled()) << "the full pipe took a line";
+        if (!c.m_strReported.empty())
+        {
+            const std::string report = m_Project.ReadText("Report_Game.txt");
+            EXPECT_NE(report.find(c.m_strReported), std::string::npos) << report;
+        }
+        HelperProcess next(TK_LINK_HELPER, {"hold", std::string(kGameInstanceName)});
+        EXPECT_EQ(next.ReadLine(), "held");
+        fs::remove_all(m_Project.Path() / "Report_Game.txt");
+    }
 }
 
 // Started as a player starts it (no --headless, no SDL_VIDEODRIVER) where no

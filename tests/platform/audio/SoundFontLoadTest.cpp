@@ -1,5 +1,6 @@
 #include "platform/audio/SoundFontLoad.h"
 
+#include "StreamsForTests.h"
 #include "TempFolder.h"
 #include "common/services/Log.h"
 #include "common/sound/MidiPlayer.h"
@@ -7,8 +8,10 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +57,48 @@ TEST(SoundFontLoadTest, ASoundFontThatDoesNotLoadIsReportedAsWithoutTheThreadAnd
         EXPECT_EQ(audio.MidiDevice().Open(handle, nullptr), kMidiErrorNoDriver);
         EXPECT_EQ(handle, 0u);
         EXPECT_EQ(folder.ReadText("Report.txt"), "");
+    }
+}
+
+// The synthesizer's own error on a SoundFont that does not load reaches the
+// standard error stream when it can take it, and a stream nobody reads holds
+// neither the load nor whoever waits for it (the game's end does).
+TEST(SoundFontLoadTest, TheSynthesizersErrorNeverWaitsForTheErrorStream)
+{
+    TempFolder folder;
+    folder.WriteFile("broken.sf2", std::string("RIFF\x04\0\0\0junk", 12));
+    const std::string broken = (folder.Path() / "broken.sf2").string();
+    const auto loadWith = [&broken](int descriptor)
+    {
+        return RunInChildWithin(
+            [&broken, descriptor]
+            {
+                ::dup2(descriptor, STDERR_FILENO);
+                AudioSystem audio(AudioSystem::StartSoundFont(broken));
+                std::_Exit(audio.MidiDevice().Ready() ? 1 : 0);
+            },
+            std::chrono::seconds(20));
+    };
+    {
+        SCOPED_TRACE("a pipe with room");
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        const std::optional<int> status = loadWith(ends[1]);
+        ::close(ends[1]);
+        const std::string said = ReadWhatIsThere(ends[0]);
+        ::close(ends[0]);
+        ASSERT_TRUE(status) << "held";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+        EXPECT_EQ(said.rfind("fluidsynth: error: ", 0), 0u) << said;
+    }
+    {
+        SCOPED_TRACE("a full pipe nobody reads");
+        UnreadPipe pipe;
+        ASSERT_GT(pipe.Filled(), 0);
+        const std::optional<int> status = loadWith(pipe.WriteEnd());
+        ASSERT_TRUE(status) << "held by the error stream";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+        EXPECT_EQ(pipe.Unread(), pipe.Filled());
     }
 }
 
