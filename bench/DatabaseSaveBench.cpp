@@ -12,6 +12,8 @@
 #include "editor/framework/EditorStartup.h"
 #include "editor/resources/StageEditorIds.h"
 #include "editor/stage/StageEditorWindow.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/OggVorbisPlayer.h"
 #include "platform/core/Files.h"
 #include "platform/window/DummyWindowSystem.h"
 #include "platform/window/WindowMessages.h"
@@ -70,8 +72,12 @@ void BM_DatabaseOkWithOneFieldChanged(benchmark::State& state)
 
     platform::DummyWindowSystem system;
     AppWindowSystem = &system;
+    // Music players on a mixer no device pulls: the start-up finds what it needs and nothing sounds.
+    platform::Mixer mixer(44100);
+    platform::OggVorbisPlayerFactory ogg(mixer);
     EditorPlatform editorPlatform;
     editorPlatform.m_pWindows = &system;
+    editorPlatform.m_pOggFactory = &ogg;
     StageEditorWindow* editor = EditorStartup(editorPlatform) ? CurrentStageEditor() : nullptr;
     DatabaseSheet* sheet = nullptr;
     if (editor)
