@@ -528,13 +528,8 @@ bool WriteFileAtomically(std::string_view storedPath, const void* data, std::siz
     return true;
 }
 
-bool WriteFileAtomicallyUnlessSame(std::string_view storedPath, const void* data, std::size_t size, std::string* error,
-                                   bool* written)
+bool WriteFileAtomicallyUnlessSame(std::string_view storedPath, const void* data, std::size_t size, std::string* error)
 {
-    if (written)
-    {
-        *written = false;
-    }
     struct stat st;
     const std::string disk = DiskPath(storedPath);
     if (!disk.empty() && ::stat(disk.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
@@ -547,15 +542,7 @@ bool WriteFileAtomicallyUnlessSame(std::string_view storedPath, const void* data
             return true;
         }
     }
-    if (!WriteFileAtomically(storedPath, data, size, error))
-    {
-        return false;
-    }
-    if (written)
-    {
-        *written = true;
-    }
-    return true;
+    return WriteFileAtomically(storedPath, data, size, error);
 }
 
 namespace

@@ -58,10 +58,10 @@ bool WriteFileAtomically(std::string_view storedPath, const void* data, std::siz
                          std::string* error = nullptr);
 
 // As WriteFileAtomically, but a file that holds these very bytes already is
-// left as it is: nothing is written, flushed or renamed, and written (when
-// asked) is false. A file that cannot be read, or holds other bytes, is written.
+// left as it is (true): nothing is written, flushed or renamed, and no folder
+// noted. A file that cannot be read, or holds other bytes, is written.
 bool WriteFileAtomicallyUnlessSame(std::string_view storedPath, const void* data, std::size_t size,
-                                   std::string* error = nullptr, bool* written = nullptr);
+                                   std::string* error = nullptr);
 
 // What became of a new file.
 enum class NewFile

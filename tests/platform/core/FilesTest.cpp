@@ -167,10 +167,7 @@ TEST(FilesTest, AWriteUnlessSameLeavesAFileOfTheseBytesAndWritesAnyOther)
         }
         g_nUnlessSameFlushes = 0;
         platform::FolderFlushBatch batch;
-        bool written = !c.m_bWritten;
-        ASSERT_TRUE(platform::WriteFileAtomicallyUnlessSame("DATA\\t.dat", c.m_strNew.data(), c.m_strNew.size(),
-                                                            nullptr, &written));
-        EXPECT_EQ(written, c.m_bWritten);
+        ASSERT_TRUE(platform::WriteFileAtomicallyUnlessSame("DATA\\t.dat", c.m_strNew.data(), c.m_strNew.size()));
         EXPECT_EQ(g_nUnlessSameFlushes, c.m_bWritten ? 1 : 0);
         EXPECT_EQ(batch.PendingFolders().size(), c.m_bWritten ? 1u : 0u);
         EXPECT_EQ(folder.ReadText("data/t.dat"), c.m_strNew);
