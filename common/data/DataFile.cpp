@@ -186,7 +186,7 @@ bool KeepDamagedFile(std::string_view name, std::string& copy, std::string* erro
     return KeepNotedFile(std::string(name), "Keep", copy, error);
 }
 
-bool CloseDataFile(std::unique_ptr<DataFileWriter> file, std::string* error)
+bool CloseDataFile(std::unique_ptr<DataFileWriter> file, std::string* error, SameBytes same)
 {
     if (!file)
     {
@@ -205,7 +205,10 @@ bool CloseDataFile(std::unique_ptr<DataFileWriter> file, std::string* error)
         return false;
     }
     std::string reason;
-    if (!platform::WriteFileAtomically(file->Path(), file->Bytes().data(), file->Bytes().size(), &reason))
+    const std::vector<unsigned char>& bytes = file->Bytes();
+    if (!(same == SameBytes::Keep
+              ? platform::WriteFileAtomicallyUnlessSame(file->Path(), bytes.data(), bytes.size(), &reason)
+              : platform::WriteFileAtomically(file->Path(), bytes.data(), bytes.size(), &reason)))
     {
         WriteReportAndErrorLog("Save %s : %s", file->Path().c_str(), platform::FromUtf8(reason).c_str());
         SetReason(error, platform::FromUtf8(reason));
@@ -300,7 +303,7 @@ void SaveIntVector(const CheckedVector<int32_t>& values, DataWriter& out)
     }
 }
 
-int SaveRecordFile(SerializableRecord& record, std::string_view name, std::string* error)
+int SaveRecordFile(SerializableRecord& record, std::string_view name, std::string* error, SameBytes same)
 {
     std::unique_ptr<DataFileWriter> out = OpenDataFileForWrite(name, error);
     if (!out)
@@ -308,7 +311,7 @@ int SaveRecordFile(SerializableRecord& record, std::string_view name, std::strin
         return 0;
     }
     record.Save(*out);
-    return CloseDataFile(std::move(out), error) ? 1 : 0;
+    return CloseDataFile(std::move(out), error, same) ? 1 : 0;
 }
 
 namespace

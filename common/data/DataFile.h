@@ -53,7 +53,17 @@ std::unique_ptr<DataFileWriter> OpenDataFileForWrite(std::string_view name, std:
 // keeps the damaged file (KeepDamagedBytes), unless KeepDamagedFile kept it
 // already, and writes a log line naming the copy; when it cannot be kept,
 // nothing is written.
-bool CloseDataFile(std::unique_ptr<DataFileWriter> file, std::string* error = nullptr);
+//
+// With SameBytes::Keep a file that holds these very bytes already is left as
+// it is (WriteFileAtomicallyUnlessSame): a save that changes nothing a user,
+// the game or another program can read costs no flush.
+enum class SameBytes
+{
+    Rewrite,
+    Keep,
+};
+bool CloseDataFile(std::unique_ptr<DataFileWriter> file, std::string* error = nullptr,
+                   SameBytes same = SameBytes::Rewrite);
 
 // Keeps the bytes of a damaged data file beside it: as "NAME.damaged", or when
 // that holds other bytes as the first free of "NAME.damaged.2",
@@ -217,7 +227,8 @@ int LoadRecordFile(T& record, std::string_view name, int stripCr)
 }
 
 // Writes a single-record file. 1 when written; else 0 and, when asked, the reason.
-int SaveRecordFile(SerializableRecord& record, std::string_view name, std::string* error = nullptr);
+int SaveRecordFile(SerializableRecord& record, std::string_view name, std::string* error = nullptr,
+                   SameBytes same = SameBytes::Rewrite);
 
 // Name of the numbered copy n of a path: "%s_%d%d%d" (x.stg_276).
 std::string NumberedCopyName(std::string_view path, int n);
@@ -282,7 +293,8 @@ int LoadTableFile(CheckedVector<T>& table, std::string_view name, int stripCr)
 
 // 1 when written; else 0 and, when asked, the reason.
 template <class T>
-int SaveTableFile(CheckedVector<T>& table, std::string_view name, std::string* error = nullptr)
+int SaveTableFile(CheckedVector<T>& table, std::string_view name, std::string* error = nullptr,
+                  SameBytes same = SameBytes::Rewrite)
 {
     std::unique_ptr<DataFileWriter> out = OpenDataFileForWrite(name, error);
     if (!out)
@@ -290,5 +302,5 @@ int SaveTableFile(CheckedVector<T>& table, std::string_view name, std::string* e
         return 0;
     }
     SaveRecordVector(table, *out);
-    return CloseDataFile(std::move(out), error) ? 1 : 0;
+    return CloseDataFile(std::move(out), error, same) ? 1 : 0;
 }

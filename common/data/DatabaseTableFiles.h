@@ -11,7 +11,7 @@
 // that holds a record's position, or null for records without one.
 template <class T>
 int SaveDatabaseTable(CheckedVector<T>& table, std::string_view name, int32_t T::*ownIndex,
-                      std::string* error = nullptr)
+                      std::string* error = nullptr, SameBytes same = SameBytes::Rewrite)
 {
     if (ownIndex)
     {
@@ -20,7 +20,7 @@ int SaveDatabaseTable(CheckedVector<T>& table, std::string_view name, int32_t T:
             table.At(i).*ownIndex = i;
         }
     }
-    return SaveTableFile(table, name, error);
+    return SaveTableFile(table, name, error, same);
 }
 
 inline int SaveDatabaseTable(CheckedVector<ClassRecord>& table, std::string_view name, std::string* error = nullptr)

@@ -10,6 +10,8 @@
 #include "editor/database/SkillPage.h"
 #include "editor/database/SystemPage4.h"
 #include "editor/database/SystemPages.h"
+#include "platform/core/Cp932.h"
+#include "platform/core/Files.h"
 
 #include <new>
 
@@ -83,14 +85,26 @@ void DatabaseSheet::SaveAll()
 {
     WriteErrorLogF("In SaveAll");
     DatabaseSaveErrors errors;
-    for (int pass = 0; pass < 2; ++pass)
     {
-        for (DatabasePageIndex index : kDatabaseSaveOrder)
+        // A table whose file holds its bytes already is not written again,
+        // and the tables' folder is flushed once for all that were.
+        platform::FolderFlushBatch folderFlush;
+        for (int pass = 0; pass < 2; ++pass)
         {
-            if (DatabasePage* page = m_PageObjects[index].get())
+            for (DatabasePageIndex index : kDatabaseSaveOrder)
             {
-                page->Save(errors);
+                if (DatabasePage* page = m_PageObjects[index].get())
+                {
+                    page->Save(errors);
+                }
             }
+        }
+        std::string reason;
+        if (!folderFlush.Flush(&reason))
+        {
+            // Each table written is in place by its name: only the flush of its folder failed.
+            WriteReport("Save the database : the flush of the folder after its writes was not confirmed: %s",
+                        platform::FromUtf8(reason).c_str());
         }
     }
     // The current page takes the saved tables now, so that what the author

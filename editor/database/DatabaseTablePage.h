@@ -293,7 +293,7 @@ int DatabaseTablePage<T>::Save(DatabaseSaveErrors& errors)
     }
     const char* path = DataFilePaths[m_Shape.m_nFile];
     std::string reason;
-    if (!SaveDatabaseTable<T>(*m_pTable, path, m_Shape.m_pIndex, &reason))
+    if (!SaveDatabaseTable<T>(*m_pTable, path, m_Shape.m_pIndex, &reason, SameBytes::Keep))
     {
         errors.Add(path, reason);
         return 0;

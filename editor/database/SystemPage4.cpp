@@ -180,7 +180,7 @@ int SystemPage4::Save(DatabaseSaveErrors& errors)
     }
     const char* path = DataFilePaths[kPathSystem];
     std::string reason;
-    if (!SaveRecordFile(::System, path, &reason))
+    if (!SaveRecordFile(::System, path, &reason, SameBytes::Keep))
     {
         errors.Add(path, reason);
         return 0;

@@ -528,6 +528,23 @@ bool WriteFileAtomically(std::string_view storedPath, const void* data, std::siz
     return true;
 }
 
+bool WriteFileAtomicallyUnlessSame(std::string_view storedPath, const void* data, std::size_t size, std::string* error)
+{
+    struct stat st;
+    const std::string disk = DiskPath(storedPath);
+    if (!disk.empty() && ::stat(disk.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::size_t>(st.st_size) == size)
+    {
+        std::vector<unsigned char> held;
+        if (ReadWholeFile(storedPath, held) && held.size() == size &&
+            (size == 0 || std::memcmp(held.data(), data, size) == 0))
+        {
+            return true;
+        }
+    }
+    return WriteFileAtomically(storedPath, data, size, error);
+}
+
 namespace
 {
 
@@ -714,6 +731,12 @@ void FolderFlushBatch::Note(const std::string& folder)
 
 bool FolderFlushBatch::Flush(std::string* error)
 {
+    if (m_Folders.empty())
+    {
+        return true;
+    }
+    // Part of the writes that noted the folders, which the end waits for.
+    TerminationWrite write;
     bool flushed = true;
     for (const std::string& folder : m_Folders)
     {

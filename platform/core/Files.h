@@ -57,6 +57,12 @@ bool ReadWholeFile(std::string_view storedPath, std::vector<unsigned char>& byte
 bool WriteFileAtomically(std::string_view storedPath, const void* data, std::size_t size,
                          std::string* error = nullptr);
 
+// As WriteFileAtomically, but a file that holds these very bytes already is
+// left as it is (true): nothing is written, flushed or renamed, and no folder
+// noted. A file that cannot be read, or holds other bytes, is written.
+bool WriteFileAtomicallyUnlessSame(std::string_view storedPath, const void* data, std::size_t size,
+                                   std::string* error = nullptr);
+
 // What became of a new file.
 enum class NewFile
 {
@@ -111,7 +117,8 @@ public:
     FolderFlushBatch(const FolderFlushBatch&) = delete;
     FolderFlushBatch& operator=(const FolderFlushBatch&) = delete;
 
-    // Flushes every folder noted so far, each once. False, with the reason
+    // Flushes every folder noted so far, each once, as a write the end after a
+    // termination signal waits for (TerminationWrite). False, with the reason
     // when asked, when one could not be flushed (the others still are).
     bool Flush(std::string* error = nullptr);
     // The folders (on disk) noted and not flushed yet, each once, in the order first noted.

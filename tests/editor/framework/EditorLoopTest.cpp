@@ -1,8 +1,13 @@
 // The editor's loop on the dummy backend: when its idle step runs, that the
 // clean-up of a closed sheet loses none of the main window's messages, and
 // the two files at an end at once and in order under a termination's bounds.
+#include "editor/database/ClassPage.h"
+#include "editor/database/DatabaseSheet.h"
+#include "editor/database/EnemyPage.h"
 #include "editor/framework/EditorProgram.h"
+#include "editor/resources/StageEditorIds.h"
 #include "editor/stage/StageEditState.h"
+#include "editor/stage/StageEditorWindow.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/Files.h"
 #include "platform/core/TerminationDeadline.h"
@@ -475,6 +480,56 @@ TEST_F(EditorEndFilesTest, ASignalDuringASettingsWriteOrAStagesSaveEndsInOrderWi
         EXPECT_EQ(Variable(), "in order");
         EXPECT_EQ(OthersIn(m_Shared / "data"), "");
         std::filesystem::remove(m_Shared / "Stage01.stg_1");
+    }
+}
+
+// The database's OK with a class and an enemy renamed, on a disk whose every
+// flush (of a file or a folder) takes 0.25 s, while a signal's writes may hold
+// its end back 4 s: the save writes the two tables and flushes their folder
+// once, then the end writes both files in its order. Both passes of the save
+// writing every table with its folder's flush would take 8 s and be cut.
+TEST_F(EditorEndFilesTest, ADatabaseSaveUnderASignalOnASlowDiskEndsInOrderWithItsTablesAndBothFilesWritten)
+{
+    PublishAndChangeAgain();
+    ASSERT_NE(CurrentStageEditor(), nullptr);
+    platform::SendWindowMessage(CurrentStageEditor()->Handle(), platform::kWmCommand,
+                                platform::MakeWParam(kCmdDatabase, 0), 0);
+    auto* sheet = dynamic_cast<DatabaseSheet*>(CurrentStageEditor()->OpenSheet());
+    ASSERT_NE(sheet, nullptr);
+    // The tables as the sheet writes them, in the shared folder.
+    ASSERT_TRUE(platform::CreateFolders("data\\database"));
+    sheet->SaveAll();
+    static_cast<ClassPage*>(sheet->Page(kPageClass))->Working().At(1).m_strName = "改名クラス";
+    ASSERT_EQ(sheet->SelectPage(kPageEnemy), 1);
+    static_cast<EnemyPage*>(sheet->Page(kPageEnemy))->Working().At(1).m_strName = "改名した敵";
+    EXPECT_EXIT(
+        {
+            EndInSharedFolder(0, 250);
+            platform::NewFileCalls calls = platform::SystemNewFileCalls();
+            calls.m_pFlush = SlowFlush;
+            calls.m_pFlushFolder = SlowFlush;
+            platform::SetNewFileCalls(calls);
+            platform::ArmTerminationDeadline(std::chrono::milliseconds(1000), std::chrono::seconds(20),
+                                             std::chrono::seconds(4));
+            platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline, CutEditorEndAtOnce);
+            platform::StartTerminationDeadline();
+            sheet->SaveAll();
+            std::_Exit(SaveEditorFilesAtEnd() ? 7 : 8);
+        },
+        testing::ExitedWithCode(7), testing::Not(testing::HasSubstr("at once")));
+    CheckedVector<ClassRecord> classes;
+    ASSERT_EQ(LoadTableFile(classes, platform::FromUtf8((m_Shared / "data/database/Class.dat").string()), 0), 1);
+    EXPECT_EQ(classes.At(1).m_strName, "改名クラス");
+    CheckedVector<EnemyRecord> enemies;
+    ASSERT_EQ(LoadTableFile(enemies, platform::FromUtf8((m_Shared / "data/database/Enemy.dat").string()), 0), 1);
+    EXPECT_EQ(enemies.At(1).m_strName, "改名した敵");
+    EXPECT_EQ(GameProgram(), "in order");
+    EXPECT_EQ(Variable(), "in order");
+    EXPECT_EQ(OthersIn(m_Shared / "data"), "");
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(m_Shared / "data" / "database"))
+    {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
 }
 

@@ -125,6 +125,66 @@ TEST(FilesTest, ABatchFlushesEachFolderOnceAfterItsFiles)
     EXPECT_NE(error.find("gone"), std::string::npos) << error;
 }
 
+int g_nUnlessSameFlushes = 0;
+int CountedFlush(int fd)
+{
+    ++g_nUnlessSameFlushes;
+    return ::fsync(fd);
+}
+
+// A file that holds the very bytes is left as it is: not replaced, nothing
+// flushed, its folder not noted in a batch. Any other is written.
+TEST(FilesTest, AWriteUnlessSameLeavesAFileOfTheseBytesAndWritesAnyOther)
+{
+    const struct
+    {
+        const char* m_pWhat;
+        const char* m_pHeld; // null: no file
+        std::string m_strNew;
+        bool m_bWritten;
+    } cases[] = {
+        {"the same bytes", "table", "table", false},
+        {"an empty file, no bytes", "", "", false},
+        {"other bytes of the same length", "table", "tablf", true},
+        {"a longer file", "table!", "table", true},
+        {"a shorter file", "tabl", "table", true},
+        {"no file", nullptr, "table", true},
+    };
+    TempFolder folder;
+    platform::NewFileCalls calls = platform::SystemNewFileCalls();
+    calls.m_pFlush = CountedFlush;
+    platform::SetNewFileCalls(calls);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        fs::remove_all("data");
+        fs::create_directories("data");
+        struct stat before = {};
+        if (c.m_pHeld)
+        {
+            folder.WriteFile("data/t.dat", std::string(c.m_pHeld));
+            ASSERT_EQ(::stat("data/t.dat", &before), 0);
+        }
+        g_nUnlessSameFlushes = 0;
+        platform::FolderFlushBatch batch;
+        ASSERT_TRUE(platform::WriteFileAtomicallyUnlessSame("DATA\\t.dat", c.m_strNew.data(), c.m_strNew.size()));
+        EXPECT_EQ(g_nUnlessSameFlushes, c.m_bWritten ? 1 : 0);
+        EXPECT_EQ(batch.PendingFolders().size(), c.m_bWritten ? 1u : 0u);
+        EXPECT_EQ(folder.ReadText("data/t.dat"), c.m_strNew);
+        struct stat after = {};
+        ASSERT_EQ(::stat("data/t.dat", &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, !c.m_bWritten);
+    }
+    platform::SetNewFileCalls(platform::SystemNewFileCalls());
+
+    // A folder where the file would be is no file of these bytes: the write fails as any write there does.
+    fs::remove("data/t.dat");
+    fs::create_directories("data/t.dat");
+    std::string error;
+    EXPECT_FALSE(platform::WriteFileAtomicallyUnlessSame("data\\t.dat", "", 0, &error));
+    EXPECT_FALSE(error.empty());
+}
+
 // The files in the current folder.
 std::set<std::string> FilesHere()
 {

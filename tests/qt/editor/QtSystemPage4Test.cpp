@@ -394,19 +394,19 @@ private:
     int m_nFd;
 };
 
-TEST_F(QtSystemPage4Test, ApplyWritesTheSystemFirstThenTheTablesTwiceAndNamesASystemFileItCannotWrite)
+// Both passes of the save run; a file that holds its bytes already is not
+// written again, so each file is written once, and after a change only the
+// table that changed.
+TEST_F(QtSystemPage4Test, ApplyWritesTheSystemFirstThenTheTablesEachOnceAndNamesASystemFileItCannotWrite)
 {
     Open();
     RenameWatch watch("data/database");
     ClickSheetButton(platform::kIdSheetApply);
-    const std::vector<std::string> once = {"System.dat", "Land.dat",   "Skill.dat", "Item.dat",
-                                           "Class.dat",  "Friend.dat", "Enemy.dat"};
-    std::vector<std::string> twice = once;
-    twice.insert(twice.end(), once.begin(), once.end());
-    EXPECT_EQ(watch.Names(), twice);
+    EXPECT_EQ(watch.Names(), (std::vector<std::string>{"System.dat", "Land.dat", "Skill.dat", "Item.dat", "Class.dat",
+                                                       "Friend.dat", "Enemy.dat"}));
     EXPECT_TRUE(m_Boxes.Boxes().empty());
 
-    // A folder where System.dat should be: the other files are written, System.dat is named once.
+    // A folder where System.dat should be: the class changed is written, System.dat is named once.
     fs::remove("data/database/System.dat");
     fs::create_directory("data/database/System.dat");
     TypeAtEnd(Classes(), kIdClassName, "A"); // Apply is enabled by a change
@@ -415,9 +415,7 @@ TEST_F(QtSystemPage4Test, ApplyWritesTheSystemFirstThenTheTablesTwiceAndNamesASy
     const std::string& text = m_Boxes.Boxes()[0].m_strText;
     EXPECT_NE(text.find("data\\database\\System.datが書き込めません！"), std::string::npos) << text;
     EXPECT_EQ(text.find("Land.dat"), std::string::npos) << text;
-    EXPECT_EQ(watch.Names(),
-              (std::vector<std::string>{"Land.dat", "Skill.dat", "Item.dat", "Class.dat", "Friend.dat", "Enemy.dat",
-                                        "Land.dat", "Skill.dat", "Item.dat", "Class.dat", "Friend.dat", "Enemy.dat"}));
+    EXPECT_EQ(watch.Names(), std::vector<std::string>{"Class.dat"});
 }
 
 } // namespace
