@@ -205,13 +205,25 @@ bool CloseDataFile(std::unique_ptr<DataFileWriter> file, std::string* error)
         return false;
     }
     std::string reason;
-    if (!platform::WriteFileAtomically(file->Path(), file->Bytes().data(), file->Bytes().size(), &reason))
+    switch (platform::WriteFileAtomicallyWithResult(file->Path(), file->Bytes().data(), file->Bytes().size(), &reason))
     {
-        WriteReportAndErrorLog("Save %s : %s", file->Path().c_str(), platform::FromUtf8(reason).c_str());
+    case platform::WriteResult::Written:
+        return true;
+    case platform::WriteResult::FolderUnflushed:
+        // The new bytes are in place: written, its folder's flush not confirmed.
+        WriteReport("Save %s : written; the flush of its folder failed: %s", file->Path().c_str(),
+                    platform::FromUtf8(reason).c_str());
+        return true;
+    case platform::WriteResult::GivenUp:
+        // The program ends at once: its end names the file with what became of it.
         SetReason(error, platform::FromUtf8(reason));
         return false;
+    case platform::WriteResult::Failed:
+        break;
     }
-    return true;
+    WriteReportAndErrorLog("Save %s : %s", file->Path().c_str(), platform::FromUtf8(reason).c_str());
+    SetReason(error, platform::FromUtf8(reason));
+    return false;
 }
 
 std::string_view DamagedCopyOriginal(std::string_view name)

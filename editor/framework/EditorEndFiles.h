@@ -80,6 +80,9 @@ void NameEditorFilesCutAtOnce();
 // "data\GValInfo.dat を保存できませんでした！", the separator and the reason.
 std::string UnsavedFileText(const FileSaveError& file, const char* separator);
 
+// The editor's name before its lines on the standard error stream.
+inline constexpr const char* kEditorProgramName = "tarnwick-editor";
+
 // One line of the editor's own on the standard error stream: the program's
 // name and the text (CP932, written as UTF-8). Straight to the descriptor,
 // as an end at once writes it while a held thread may have the stream's lock.

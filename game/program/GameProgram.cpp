@@ -193,7 +193,7 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     // (the SoundFont's thread, started before, takes no signal at all).
     CloseSignals signals;
     // A signal's end that cannot end in order in time (a display that no longer answers, a save that never lands).
-    platform::TerminationEmergency endAtOnce(EndGameOnTerminationDeadline);
+    platform::TerminationEmergency endAtOnce(EndGameOnTerminationDeadline, NameGameWritesCutAtOnce);
     ClearGameFailure();
     WriteErrorLog("A");
     InitErrorLog(0, kErrorLogName);
