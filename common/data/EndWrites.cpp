@@ -112,6 +112,17 @@ void NameEndWritesInReportLog(const std::vector<EndWriteLine>& lines)
     }
 }
 
+void LogEndWritesInPlace()
+{
+    for (const EndWriteLine& line : EndWriteLines())
+    {
+        if (!line.m_bLeftOld)
+        {
+            WriteReport("%s", line.m_strLog.c_str());
+        }
+    }
+}
+
 bool EndWritesName(const std::vector<EndWriteLine>& lines, std::string_view path)
 {
     for (const EndWriteLine& line : lines)

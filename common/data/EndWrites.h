@@ -31,5 +31,10 @@ void NameEndWritesOnErrorStream(std::string_view program, const std::vector<EndW
 // Writes the lines of the report log, its lock waited for a while only (kEndAtOnceLogWait).
 void NameEndWritesInReportLog(const std::vector<EndWriteLine>& lines);
 
+// For a program's end in its order: each file written (or kept) since its
+// end began is logged as such in the report log. A file not written is named
+// where its write failed.
+void LogEndWritesInPlace();
+
 // True when one of the lines names the file (its stored path).
 bool EndWritesName(const std::vector<EndWriteLine>& lines, std::string_view path);

@@ -254,6 +254,8 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
     const int code = RunEditorLoop(*platform.m_pWindows);
     // Files that were not written end it with a failure, however it was ended.
     const bool written = EditorShutdown();
+    // After a termination signal: each file written since.
+    LogEndWritesInPlace();
     instance.Release();
     return code == 0 && !written ? 1 : code;
 }

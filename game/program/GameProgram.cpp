@@ -1,6 +1,7 @@
 #include "game/program/GameProgram.h"
 
 #include "common/data/DataFile.h"
+#include "common/data/EndWrites.h"
 #include "common/project/GameProgram.h"
 #include "common/services/LeftTemporaryFiles.h"
 #include "common/services/Log.h"
@@ -348,6 +349,8 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     GameScenes.SetInputDevices(nullptr, nullptr);
     GameWindow.SetKeyHandler(nullptr);
     UnInitGame();
+    // After a termination signal: each file written since (a save that landed as the game closed).
+    LogEndWritesInPlace();
     WriteErrorLog("UnInitGame後");
     session.Close();
     WriteErrorLog("ReleaseMutex後");
