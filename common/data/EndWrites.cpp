@@ -114,6 +114,11 @@ void NameEndWritesInReportLog(const std::vector<EndWriteLine>& lines)
 
 void LogEndWritesInPlace()
 {
+    if (platform::TerminationEndAtOnceBegun())
+    {
+        // The end at once names them.
+        return;
+    }
     for (const EndWriteLine& line : EndWriteLines())
     {
         if (!line.m_bLeftOld)

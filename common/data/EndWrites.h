@@ -32,8 +32,8 @@ void NameEndWritesOnErrorStream(std::string_view program, const std::vector<EndW
 void NameEndWritesInReportLog(const std::vector<EndWriteLine>& lines);
 
 // For a program's end in its order: each file written (or kept) since its
-// end began is logged as such in the report log. A file not written is named
-// where its write failed.
+// end began is logged as such in the report log (unless the end at once has
+// begun: it names them). A file not written is named where its write failed.
 void LogEndWritesInPlace();
 
 // True when one of the lines names the file (its stored path).
