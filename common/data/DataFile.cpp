@@ -206,15 +206,28 @@ bool CloseDataFile(std::unique_ptr<DataFileWriter> file, std::string* error, Sam
     }
     std::string reason;
     const std::vector<unsigned char>& bytes = file->Bytes();
-    if (!(same == SameBytes::Keep
-              ? platform::WriteFileAtomicallyUnlessSame(file->Path(), bytes.data(), bytes.size(), &reason)
-              : platform::WriteFileAtomically(file->Path(), bytes.data(), bytes.size(), &reason)))
+    const platform::WriteResult result =
+        same == SameBytes::Keep ? platform::WriteFileAtomicallyUnlessSame(file->Path(), bytes.data(), bytes.size(), &reason)
+                                : platform::WriteFileAtomicallyWithResult(file->Path(), bytes.data(), bytes.size(), &reason);
+    switch (result)
     {
-        WriteReportAndErrorLog("Save %s : %s", file->Path().c_str(), platform::FromUtf8(reason).c_str());
+    case platform::WriteResult::Written:
+        return true;
+    case platform::WriteResult::FolderUnflushed:
+        // The new bytes are in place: written, its folder's flush not confirmed.
+        WriteReport("Save %s : written; the flush of its folder failed: %s", file->Path().c_str(),
+                    platform::FromUtf8(reason).c_str());
+        return true;
+    case platform::WriteResult::GivenUp:
+        // The program ends at once: its end names the file with what became of it.
         SetReason(error, platform::FromUtf8(reason));
         return false;
+    case platform::WriteResult::Failed:
+        break;
     }
-    return true;
+    WriteReportAndErrorLog("Save %s : %s", file->Path().c_str(), platform::FromUtf8(reason).c_str());
+    SetReason(error, platform::FromUtf8(reason));
+    return false;
 }
 
 std::string_view DamagedCopyOriginal(std::string_view name)

@@ -2,6 +2,7 @@
 
 #include "common/data/DataFile.h"
 #include "common/data/DataFilePaths.h"
+#include "common/data/EndWrites.h"
 #include "common/data/ProjectData.h"
 #include "common/services/Log.h"
 #include "common/services/MessageBoxes.h"
@@ -169,19 +170,6 @@ std::vector<FileSaveError> SaveEditorFilesInOrder()
     return errors;
 }
 
-// Each not written on the standard error stream, then in the report log (its lock waited for a while only).
-void NameUnsaved(const std::vector<FileSaveError>& unsaved)
-{
-    for (const FileSaveError& file : unsaved)
-    {
-        WriteEditorError(UnsavedFileText(file, " "));
-    }
-    for (const FileSaveError& file : unsaved)
-    {
-        WriteReportWithin(kEndAtOnceLogWait, "Error : %s", UnsavedFileText(file, " ").c_str());
-    }
-}
-
 } // namespace
 
 void StartEditorFiles()
@@ -329,8 +317,14 @@ std::vector<FileSaveError> SaveEditorFilesAtOnce()
         for (int i = 0; i < kFileCount; ++i)
         {
             // A write of the main thread under way has been given up by the
-            // file layer (or lands the bytes of the copy): the copy is written.
+            // file layer, unless its new bytes, those of the copy, are in
+            // place by the file's name already (its folder's flush may still
+            // be under way): the copy is written when they are not.
             const Writer writer = files.m_Writers[i];
+            if (writer == Writer::InOrder && platform::InPlaceAtTheEnd(kFilePaths[i]))
+            {
+                files.m_bOnDisk[i] = true;
+            }
             write[i] = !files.m_bOnDisk[i] && writer != Writer::AtOnce && writer != Writer::AtOnceEnded;
             if (write[i])
             {
@@ -359,19 +353,31 @@ std::vector<FileSaveError> SaveEditorFilesAtOnce()
 
 void NameEditorFilesCutAtOnce()
 {
+    // Each write of the end not named yet, as the file layer knows it: a file
+    // whose new bytes are in place is written, whatever its folder's flush.
+    const std::vector<EndWriteLine> lines = EndWriteLines();
     std::vector<FileSaveError> unsaved;
     {
         EndFiles& files = Shared();
         std::lock_guard lock(files.m_Mutex);
         for (int i = 0; i < kFileCount; ++i)
         {
-            if (files.m_Writers[i] == Writer::AtOnce)
+            if (files.m_Writers[i] == Writer::AtOnce && !EndWritesName(lines, kFilePaths[i]))
             {
-                unsaved.push_back({kFilePaths[i], "the end at once did not finish its write"});
+                unsaved.push_back({kFilePaths[i], "the end at once did not reach its write"});
             }
         }
     }
-    NameUnsaved(unsaved);
+    NameEndWritesOnErrorStream(kEditorProgramName, lines);
+    for (const FileSaveError& file : unsaved)
+    {
+        WriteEditorError(UnsavedFileText(file, " "));
+    }
+    NameEndWritesInReportLog(lines);
+    for (const FileSaveError& file : unsaved)
+    {
+        WriteReportWithin(kEndAtOnceLogWait, "Error : %s", UnsavedFileText(file, " ").c_str());
+    }
 }
 
 std::string UnsavedFileText(const FileSaveError& file, const char* separator)
@@ -386,5 +392,5 @@ std::string UnsavedFileText(const FileSaveError& file, const char* separator)
 
 void WriteEditorError(std::string_view text)
 {
-    platform::WriteErrorLineAtOnce("tarnwick-editor: " + platform::ToUtf8(text) + "\n");
+    platform::WriteErrorLineAtOnce(std::string(kEditorProgramName) + ": " + platform::ToUtf8(text) + "\n");
 }

@@ -72,13 +72,19 @@ bool SaveEditorFilesAtEnd();
 // once. Those that were to be written and were not, with their reasons (also
 // in the report log: after the writes, as the log may wait for a held thread).
 std::vector<FileSaveError> SaveEditorFilesAtOnce();
-// The end at once was cut at its bound (on the deadline's thread): each file
-// it had taken and not finished is named on the standard error stream, then
-// in the report log (whose lock is waited for a while only).
+// The end at once was cut at its bound (on the deadline's thread): each write
+// of the end not named yet is named as the file layer's record of the end
+// knows it (common/data/EndWrites.h: a file whose new bytes are in place is
+// written, its folder's flush unconfirmed), and each file the end at once had
+// taken and never began to write as not saved; on the standard error stream,
+// then in the report log (whose lock is waited for a while only).
 void NameEditorFilesCutAtOnce();
 
 // "data\GValInfo.dat を保存できませんでした！", the separator and the reason.
 std::string UnsavedFileText(const FileSaveError& file, const char* separator);
+
+// The editor's name before its lines on the standard error stream.
+inline constexpr const char* kEditorProgramName = "tarnwick-editor";
 
 // One line of the editor's own on the standard error stream: the program's
 // name and the text (CP932, written as UTF-8). Straight to the descriptor,

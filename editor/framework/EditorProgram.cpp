@@ -1,6 +1,7 @@
 #include "editor/framework/EditorProgram.h"
 
 #include "common/data/DataFilePaths.h"
+#include "common/data/EndWrites.h"
 #include "common/data/StageRecord.h"
 #include "common/services/LeftTemporaryFiles.h"
 #include "common/services/Log.h"
@@ -18,12 +19,13 @@
 #include "platform/core/TerminationDeadline.h"
 #include "platform/core/TerminationSignals.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <unistd.h>
 
 namespace
 {
@@ -137,12 +139,25 @@ void EndEditorOnTerminationDeadline()
     const std::string reason = EndAtOnceReason();
     WriteEditorError(reason);
     // The files before the report log: a held thread may keep its lock.
-    const std::vector<FileSaveError> unsaved = SaveEditorFilesAtOnce();
+    const std::vector<FileSaveError> failed = SaveEditorFilesAtOnce();
+    // Every write of the end so far as the file layer knows it (a stage whose
+    // save was given up among them), and each of the two files it never saw.
+    const std::vector<EndWriteLine> lines = EndWriteLines();
+    std::vector<FileSaveError> unsaved;
+    for (const FileSaveError& file : failed)
+    {
+        if (!EndWritesName(lines, file.m_strPath))
+        {
+            unsaved.push_back(file);
+        }
+    }
+    NameEndWritesOnErrorStream(kEditorProgramName, lines);
     for (const FileSaveError& file : unsaved)
     {
         WriteEditorError(UnsavedFileText(file, " "));
     }
     ReportEndAtOnce(reason);
+    NameEndWritesInReportLog(lines);
     for (const FileSaveError& file : unsaved)
     {
         WriteReportWithin(kEndAtOnceLogWait, "Error : %s", UnsavedFileText(file, " ").c_str());
@@ -239,6 +254,8 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
     const int code = RunEditorLoop(*platform.m_pWindows);
     // Files that were not written end it with a failure, however it was ended.
     const bool written = EditorShutdown();
+    // After a termination signal: each file written since.
+    LogEndWritesInPlace();
     instance.Release();
     return code == 0 && !written ? 1 : code;
 }

@@ -1,5 +1,6 @@
 #include "game/engine/GameSession.h"
 
+#include "common/data/EndWrites.h"
 #include "common/project/GameProgram.h"
 #include "common/services/Log.h"
 #include "common/services/MessageBoxes.h"
@@ -75,8 +76,21 @@ void EndGameOnTerminationDeadline()
     // given up, so that none lands once the game is told it ended without it
     // (none can anyway once the end at once has begun).
     AbandonSaveUnderWay();
+    // Every write of the end as the file layer knows it: each file left with
+    // its old bytes (the slot of a save given up), each one written, each
+    // damaged file's copy kept, and whether their folders' flushes were confirmed.
+    const std::vector<EndWriteLine> lines = EndWriteLines();
+    NameEndWritesOnErrorStream(kGameProgramName, lines);
+    NameEndWritesInReportLog(lines);
     // A script's verdicts so far, unless the held thread is writing them or nobody reads them now.
     platform::FlushOutputAtOnce();
+}
+
+void NameGameWritesCutAtOnce()
+{
+    const std::vector<EndWriteLine> lines = EndWriteLines();
+    NameEndWritesOnErrorStream(kGameProgramName, lines);
+    NameEndWritesInReportLog(lines);
 }
 
 GameSession::~GameSession()

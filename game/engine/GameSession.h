@@ -36,9 +36,13 @@ inline constexpr std::string_view kGameInstanceName = "ゲーム";
 // the standard error stream (straight to its descriptor) and in the report
 // log (whose lock is waited for a while only) and the end report to the
 // editor of a test play; then a save under way is given up
-// (AbandonSaveUnderWay, SaveUnderWay.h). It waits for no thread and touches
-// no window; the process then ends with status 1.
+// (AbandonSaveUnderWay, SaveUnderWay.h), and each write of the end is named
+// as the file layer knows it (common/data/EndWrites.h). It waits for no thread
+// and touches no window; the process then ends with status 1.
 void EndGameOnTerminationDeadline();
+// Its cut, on the deadline's thread: each write of the end not named yet
+// (one still under way among them) is named as the file layer knows it.
+void NameGameWritesCutAtOnce();
 
 class GameSession
 {

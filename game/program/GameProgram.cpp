@@ -1,6 +1,7 @@
 #include "game/program/GameProgram.h"
 
 #include "common/data/DataFile.h"
+#include "common/data/EndWrites.h"
 #include "common/project/GameProgram.h"
 #include "common/services/LeftTemporaryFiles.h"
 #include "common/services/Log.h"
@@ -193,7 +194,7 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     // (the SoundFont's thread, started before, takes no signal at all).
     CloseSignals signals;
     // A signal's end that cannot end in order in time (a display that no longer answers, a save that never lands).
-    platform::TerminationEmergency endAtOnce(EndGameOnTerminationDeadline);
+    platform::TerminationEmergency endAtOnce(EndGameOnTerminationDeadline, NameGameWritesCutAtOnce);
     ClearGameFailure();
     WriteErrorLog("A");
     InitErrorLog(0, kErrorLogName);
@@ -348,6 +349,8 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     GameScenes.SetInputDevices(nullptr, nullptr);
     GameWindow.SetKeyHandler(nullptr);
     UnInitGame();
+    // After a termination signal: each file written since (a save that landed as the game closed).
+    LogEndWritesInPlace();
     WriteErrorLog("UnInitGame後");
     session.Close();
     WriteErrorLog("ReleaseMutex後");

@@ -284,12 +284,25 @@ NewFileCalls g_NewFileCalls = kSystemNewFileCalls;
 
 class WriteUnderWay;
 
-// The atomic writes under way, for the end at once that gives them up.
+// A write in the record of the end, with what only this layer needs.
+struct RecordedWrite
+{
+    EndWrite m_Write;
+    bool m_bHandedOut = false; // handed out once ended: not again
+    bool m_bLeftOut = false;   // nothing to name: a new file's name was taken already
+};
+
+// The atomic writes under way, for the end at once that gives them up, and
+// the record of the end. The lock is never held across a system call.
 struct WritesUnderWay
 {
     std::mutex m_Mutex;
-    std::vector<WriteUnderWay*> m_Writes;
+    std::vector<WriteUnderWay*> m_Writes; // with a temporary file, not renaming or renamed yet
+    std::vector<WriteUnderWay*> m_Live;   // every write from its start to its end
+    std::vector<FolderFlushBatch*> m_Batches;
     bool m_bGivenUp = false; // the end at once has begun: only its own thread starts writes
+    bool m_bRecording = false;
+    std::vector<RecordedWrite> m_Record;
 };
 
 // Never destroyed: the end at once may run while the process's own end destroys the static objects.
@@ -299,13 +312,47 @@ WritesUnderWay& Writes()
     return writes;
 }
 
-// One atomic write from before its temporary file to its folder's flush: a
-// write the end waits for, whose temporary file the end at once can remove.
+// Under the lock of the writes: a new write in the record; its place.
+long Record(WritesUnderWay& writes, std::string_view storedPath, bool newFile, EndWriteState state,
+            const std::string& reason = {})
+{
+    RecordedWrite recorded;
+    recorded.m_Write.m_strPath = storedPath;
+    recorded.m_Write.m_bNewFile = newFile;
+    recorded.m_Write.m_State = state;
+    recorded.m_Write.m_strReason = reason;
+    writes.m_Record.push_back(std::move(recorded));
+    return static_cast<long>(writes.m_Record.size()) - 1;
+}
+
+// One atomic write from its start to its folder's flush: a write the end
+// waits for, whose temporary file the end at once can remove, and what
+// became of it for the record of the end.
 class WriteUnderWay
 {
 public:
-    WriteUnderWay() = default;
-    ~WriteUnderWay() { Remove(); }
+    WriteUnderWay(std::string_view storedPath, bool newFile) : m_strPath(storedPath), m_bNewFile(newFile)
+    {
+        WritesUnderWay& writes = Writes();
+        std::lock_guard lock(writes.m_Mutex);
+        writes.m_Live.push_back(this);
+        if (writes.m_bRecording)
+        {
+            m_nRecord = Record(writes, m_strPath, m_bNewFile, m_State);
+        }
+    }
+    ~WriteUnderWay()
+    {
+        Remove();
+        WritesUnderWay& writes = Writes();
+        std::lock_guard lock(writes.m_Mutex);
+        if (m_State == EndWriteState::Writing || m_State == EndWriteState::Renaming)
+        {
+            // Ended before its new bytes were in place.
+            SetUnderLock(m_bGivenUp ? EndWriteState::GivenUp : EndWriteState::Failed, m_strReason);
+        }
+        writes.m_Live.erase(std::find(writes.m_Live.begin(), writes.m_Live.end(), this));
+    }
     WriteUnderWay(const WriteUnderWay&) = delete;
     WriteUnderWay& operator=(const WriteUnderWay&) = delete;
 
@@ -318,6 +365,7 @@ public:
         if (writes.m_bGivenUp && !OnTerminationEndAtOnceThread())
         {
             ::unlink(temp.c_str());
+            m_bGivenUp = true;
             return false;
         }
         m_strTemp = temp;
@@ -348,6 +396,7 @@ public:
                 return false;
             }
             m_bRenaming = true;
+            SetUnderLock(EndWriteState::Renaming);
         }
         // Outside the lock: a rename held by the disk holds up no end at once.
         rename();
@@ -362,7 +411,46 @@ public:
         {
             ::unlink(m_strTemp.c_str());
             m_bGivenUp = true;
+            SetUnderLock(EndWriteState::GivenUp);
         }
+    }
+    // What became of the write so far (the reason for Failed, UTF-8).
+    void Set(EndWriteState state, const std::string& reason = {})
+    {
+        std::lock_guard lock(Writes().m_Mutex);
+        SetUnderLock(state, reason);
+    }
+    // Given up or refused as the program ends at once.
+    bool Given()
+    {
+        std::lock_guard lock(Writes().m_Mutex);
+        return m_bGivenUp || m_State == EndWriteState::GivenUp;
+    }
+    // A new file's name was taken already: nothing of it to name.
+    void LeaveOut()
+    {
+        std::lock_guard lock(Writes().m_Mutex);
+        m_State = EndWriteState::Failed;
+        if (m_nRecord >= 0)
+        {
+            Writes().m_Record[m_nRecord].m_bLeftOut = true;
+        }
+    }
+    // Under the lock of the writes: the write gets its place in the record, unless it has one.
+    void RecordUnderLock()
+    {
+        if (m_nRecord < 0 && !m_bNoted)
+        {
+            m_nRecord = Record(Writes(), m_strPath, m_bNewFile, m_State, m_strReason);
+        }
+    }
+    // Under the lock of the writes: renamed, the write leaves its folder's
+    // flush to the batch, which keeps its place in the record from now on.
+    void NoteInBatch(FolderFlushBatch& batch, const std::string& folder)
+    {
+        batch.NoteUnderLock(folder, m_strPath, m_nRecord);
+        m_bNoted = true;
+        m_nRecord = -1;
     }
 
 private:
@@ -376,12 +464,33 @@ private:
             m_bListed = false;
         }
     }
+    // Under the lock of the writes.
+    void SetUnderLock(EndWriteState state, const std::string& reason = {})
+    {
+        m_State = state;
+        if (!reason.empty())
+        {
+            m_strReason = reason;
+        }
+        if (m_nRecord >= 0)
+        {
+            EndWrite& write = Writes().m_Record[m_nRecord].m_Write;
+            write.m_State = state;
+            write.m_strReason = m_strReason;
+        }
+    }
 
     TerminationWrite m_Write;
+    std::string m_strPath;
+    bool m_bNewFile;
     std::string m_strTemp;
     bool m_bListed = false;
     bool m_bRenaming = false;
     bool m_bGivenUp = false;
+    bool m_bNoted = false; // its folder's flush is a batch's
+    EndWriteState m_State = EndWriteState::Writing;
+    std::string m_strReason;
+    long m_nRecord = -1;
 };
 
 // Flushes a folder's entries (a rename in it) to the disk. False, with the reason, when it cannot.
@@ -432,13 +541,16 @@ std::string WriteFlushedTemporary(const std::string& target, mode_t mode, const 
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
     {
-        SetError(error, "cannot create a file beside " + target, errno);
+        const int err = errno;
+        write.Set(EndWriteState::Failed, "cannot create a file beside it: " + std::string(std::strerror(err)));
+        SetError(error, "cannot create a file beside " + target, err);
         return {};
     }
     if (!write.Made(temp) || (gate && !gate->Made(temp)))
     {
         ::close(fd);
         write.Remove();
+        write.Set(EndWriteState::GivenUp);
         SetError(error, "cannot write " + target + ": the program is ending", ECANCELED);
         return {};
     }
@@ -457,6 +569,7 @@ std::string WriteFlushedTemporary(const std::string& target, mode_t mode, const 
         {
             gate->Dropped();
         }
+        write.Set(EndWriteState::Failed, std::strerror(err));
         SetError(error, "cannot write " + target, err);
         return {};
     }
@@ -465,23 +578,24 @@ std::string WriteFlushedTemporary(const std::string& target, mode_t mode, const 
 
 } // namespace
 
-bool WriteFileAtomically(std::string_view storedPath, const void* data, std::size_t size, std::string* error)
+WriteResult WriteFileAtomicallyWithResult(std::string_view storedPath, const void* data, std::size_t size,
+                                          std::string* error)
 {
     std::string target = DiskPath(storedPath);
     if (target.empty())
     {
         SetError(error, "empty file name", EINVAL);
-        return false;
+        return WriteResult::Failed;
     }
     struct stat st;
     const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
     ReplaceGate* gate = t_pReplaceGate;
-    WriteUnderWay write;
+    WriteUnderWay write(storedPath, false);
     const std::string temp =
         WriteFlushedTemporary(target, mode, data, size, g_NewFileCalls.m_pFlush, error, write, gate);
     if (temp.empty())
     {
-        return false;
+        return write.Given() ? WriteResult::GivenUp : WriteResult::Failed;
     }
     int err = 0;
     auto rename = [&]
@@ -505,30 +619,49 @@ bool WriteFileAtomically(std::string_view storedPath, const void* data, std::siz
         {
             // Refused by the gate or given up: the program ends at once.
             write.Remove();
+            write.Set(EndWriteState::GivenUp);
             SetError(error, "cannot write " + target + ": the program is ending", ECANCELED);
-            return false;
+            return WriteResult::GivenUp;
         }
+        write.Set(EndWriteState::Failed, "cannot rename it into place: " + std::string(std::strerror(err)));
         SetError(error, "cannot write " + target, err);
-        return false;
+        return WriteResult::Failed;
     }
 
-    // Make the rename itself durable: now, or once for the folder at the end of a batch.
+    // The new bytes are in place: make the rename itself durable, now, or
+    // once for the folder at the end of a batch.
+    WriteResult result = WriteResult::Written;
+    write.Set(EndWriteState::FolderFlush);
     if (t_pFlushBatch)
     {
-        t_pFlushBatch->Note(ParentFolder(target));
+        std::lock_guard lock(Writes().m_Mutex);
+        write.NoteInBatch(*t_pFlushBatch, ParentFolder(target));
+    }
+    else if (std::string reason; !FlushFolder(ParentFolder(target), &reason))
+    {
+        const int err = errno;
+        write.Set(EndWriteState::FolderUnflushed);
+        SetError(error, reason, err);
+        result = WriteResult::FolderUnflushed;
     }
     else
     {
-        FlushFolder(ParentFolder(target));
+        write.Set(EndWriteState::Written);
     }
     if (gate)
     {
         gate->Flushed();
     }
-    return true;
+    return result;
 }
 
-bool WriteFileAtomicallyUnlessSame(std::string_view storedPath, const void* data, std::size_t size, std::string* error)
+bool WriteFileAtomically(std::string_view storedPath, const void* data, std::size_t size, std::string* error)
+{
+    const WriteResult result = WriteFileAtomicallyWithResult(storedPath, data, size, error);
+    return result == WriteResult::Written || result == WriteResult::FolderUnflushed;
+}
+
+WriteResult WriteFileAtomicallyUnlessSame(std::string_view storedPath, const void* data, std::size_t size, std::string* error)
 {
     struct stat st;
     const std::string disk = DiskPath(storedPath);
@@ -539,10 +672,10 @@ bool WriteFileAtomicallyUnlessSame(std::string_view storedPath, const void* data
         if (ReadWholeFile(storedPath, held) && held.size() == size &&
             (size == 0 || std::memcmp(held.data(), data, size) == 0))
         {
-            return true;
+            return WriteResult::Written;
         }
     }
-    return WriteFileAtomically(storedPath, data, size, error);
+    return WriteFileAtomicallyWithResult(storedPath, data, size, error);
 }
 
 namespace
@@ -652,7 +785,7 @@ NewFile WriteNewFile(std::string_view storedPath, const void* data, std::size_t 
     {
         return NewFile::Taken;
     }
-    WriteUnderWay write;
+    WriteUnderWay write(storedPath, true);
     const std::string temp =
         WriteFlushedTemporary(target, NewFileMode(), data, size, g_NewFileCalls.m_pFlush, error, write);
     if (temp.empty())
@@ -678,21 +811,91 @@ NewFile WriteNewFile(std::string_view storedPath, const void* data, std::size_t 
     case NewFile::Made:
         // At once, in a batch too: the file is often the copy of one about to
         // be replaced, and must be on the disk before that replacement is.
-        FlushFolder(ParentFolder(target));
+        write.Set(EndWriteState::FolderFlush);
+        write.Set(FlushFolder(ParentFolder(target)) ? EndWriteState::Written : EndWriteState::FolderUnflushed);
         break;
     case NewFile::Taken:
+        write.LeaveOut();
         break;
     case NewFile::Failed:
+        write.Set(EndWriteState::Failed, "cannot make it: " + std::string(std::strerror(claim.err)));
         SetError(error, "cannot make " + target, claim.err);
         break;
     }
     return claim.result;
 }
 
+namespace
+{
+
+// Under the lock of the writes: every write under way, and every one a batch
+// has noted and not flushed, gets its place in the record.
+void StartRecordUnderLock(WritesUnderWay& writes)
+{
+    if (writes.m_bRecording)
+    {
+        return;
+    }
+    writes.m_bRecording = true;
+    for (WriteUnderWay* write : writes.m_Live)
+    {
+        write->RecordUnderLock();
+    }
+    for (FolderFlushBatch* batch : writes.m_Batches)
+    {
+        batch->RecordUnderLock();
+    }
+}
+
+} // namespace
+
+void RecordWritesAtTheEnd()
+{
+    WritesUnderWay& writes = Writes();
+    std::lock_guard lock(writes.m_Mutex);
+    StartRecordUnderLock(writes);
+}
+
+std::vector<EndWrite> WritesAtTheEndToName()
+{
+    WritesUnderWay& writes = Writes();
+    std::lock_guard lock(writes.m_Mutex);
+    std::vector<EndWrite> named;
+    for (RecordedWrite& recorded : writes.m_Record)
+    {
+        if (recorded.m_bHandedOut || recorded.m_bLeftOut)
+        {
+            continue;
+        }
+        const EndWriteState state = recorded.m_Write.m_State;
+        recorded.m_bHandedOut =
+            state != EndWriteState::Writing && state != EndWriteState::Renaming && state != EndWriteState::FolderFlush;
+        named.push_back(recorded.m_Write);
+    }
+    return named;
+}
+
+bool InPlaceAtTheEnd(std::string_view storedPath)
+{
+    WritesUnderWay& writes = Writes();
+    std::lock_guard lock(writes.m_Mutex);
+    for (auto recorded = writes.m_Record.rbegin(); recorded != writes.m_Record.rend(); ++recorded)
+    {
+        if (recorded->m_Write.m_strPath == storedPath && !recorded->m_bLeftOut)
+        {
+            const EndWriteState state = recorded->m_Write.m_State;
+            return state == EndWriteState::FolderFlush || state == EndWriteState::Written ||
+                   state == EndWriteState::FolderUnflushed;
+        }
+    }
+    return false;
+}
+
 void GiveUpWritesUnderWay()
 {
     WritesUnderWay& writes = Writes();
     std::lock_guard lock(writes.m_Mutex);
+    StartRecordUnderLock(writes);
     writes.m_bGivenUp = true;
     for (WriteUnderWay* write : writes.m_Writes)
     {
@@ -713,19 +916,38 @@ ReplaceGate::~ReplaceGate()
 FolderFlushBatch::FolderFlushBatch() : m_pOuter(t_pFlushBatch)
 {
     t_pFlushBatch = this;
+    WritesUnderWay& writes = Writes();
+    std::lock_guard lock(writes.m_Mutex);
+    writes.m_Batches.push_back(this);
 }
 
 FolderFlushBatch::~FolderFlushBatch()
 {
     Flush();
     t_pFlushBatch = m_pOuter;
+    WritesUnderWay& writes = Writes();
+    std::lock_guard lock(writes.m_Mutex);
+    writes.m_Batches.erase(std::find(writes.m_Batches.begin(), writes.m_Batches.end(), this));
 }
 
-void FolderFlushBatch::Note(const std::string& folder)
+void FolderFlushBatch::NoteUnderLock(const std::string& folder, const std::string& storedPath, long record)
 {
     if (std::find(m_Folders.begin(), m_Folders.end(), folder) == m_Folders.end())
     {
         m_Folders.push_back(folder);
+    }
+    m_Noted.push_back({folder, storedPath, record});
+}
+
+void FolderFlushBatch::RecordUnderLock()
+{
+    WritesUnderWay& writes = Writes();
+    for (Noted& noted : m_Noted)
+    {
+        if (noted.m_nRecord < 0)
+        {
+            noted.m_nRecord = Record(writes, noted.m_strPath, false, EndWriteState::FolderFlush);
+        }
     }
 }
 
@@ -741,10 +963,28 @@ bool FolderFlushBatch::Flush(std::string* error)
     for (const std::string& folder : m_Folders)
     {
         std::string reason;
-        if (!FlushFolder(folder, &reason) && flushed)
+        const bool done = FlushFolder(folder, &reason);
+        if (!done && flushed)
         {
             flushed = false;
             SetError(error, reason, errno);
+        }
+        // What became of the writes noted in the folder.
+        WritesUnderWay& writes = Writes();
+        std::lock_guard lock(writes.m_Mutex);
+        for (auto noted = m_Noted.begin(); noted != m_Noted.end();)
+        {
+            if (noted->m_strFolder != folder)
+            {
+                ++noted;
+                continue;
+            }
+            if (noted->m_nRecord >= 0)
+            {
+                writes.m_Record[noted->m_nRecord].m_Write.m_State =
+                    done ? EndWriteState::Written : EndWriteState::FolderUnflushed;
+            }
+            noted = m_Noted.erase(noted);
         }
     }
     m_Folders.clear();

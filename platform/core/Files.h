@@ -57,11 +57,26 @@ bool ReadWholeFile(std::string_view storedPath, std::vector<unsigned char>& byte
 bool WriteFileAtomically(std::string_view storedPath, const void* data, std::size_t size,
                          std::string* error = nullptr);
 
-// As WriteFileAtomically, but a file that holds these very bytes already is
-// left as it is (true): nothing is written, flushed or renamed, and no folder
-// noted. A file that cannot be read, or holds other bytes, is written.
-bool WriteFileAtomicallyUnlessSame(std::string_view storedPath, const void* data, std::size_t size,
-                                   std::string* error = nullptr);
+// What became of an atomic write, for a caller that tells a file whose new
+// bytes are in place from one left with its old bytes, and one given up as
+// the program ends (named by the end, platform::WritesAtTheEndToName) from
+// one that failed.
+enum class WriteResult
+{
+    Written,         // the new bytes are in place by the file's name and its folder flushed (or noted in a batch)
+    FolderUnflushed, // the new bytes are in place by the file's name; the flush of its folder failed
+    GivenUp,         // given up or refused as the program ends at once: the file keeps its old bytes
+    Failed,          // not written (the reason in error): the file keeps its old bytes
+};
+// WriteFileAtomically, telling what became of the write (it answers true for Written and FolderUnflushed).
+WriteResult WriteFileAtomicallyWithResult(std::string_view storedPath, const void* data, std::size_t size,
+                                          std::string* error = nullptr);
+// As WriteFileAtomicallyWithResult, but a file that holds these very bytes
+// already is left as it is (Written): nothing is written, flushed or renamed,
+// and no folder noted. A file that cannot be read, or holds other bytes, is
+// written.
+WriteResult WriteFileAtomicallyUnlessSame(std::string_view storedPath, const void* data, std::size_t size,
+                                          std::string* error = nullptr);
 
 // What became of a new file.
 enum class NewFile
@@ -124,12 +139,23 @@ public:
     // The folders (on disk) noted and not flushed yet, each once, in the order first noted.
     const std::vector<std::string>& PendingFolders() const { return m_Folders; }
 
-private:
-    friend bool WriteFileAtomically(std::string_view, const void*, std::size_t, std::string*);
-    void Note(const std::string& folder);
+    // The file layer's own, under its lock: a write renamed in the folder (a
+    // disk path) is noted, with its place in the record of the end (-1:
+    // none); each noted write without a place gets one.
+    void NoteUnderLock(const std::string& folder, const std::string& storedPath, long record);
+    void RecordUnderLock();
 
+private:
     FolderFlushBatch* m_pOuter;
     std::vector<std::string> m_Folders;
+    // Each write noted and not flushed yet: its folder, its stored path, its place in the record (-1: none).
+    struct Noted
+    {
+        std::string m_strFolder;
+        std::string m_strPath;
+        long m_nRecord;
+    };
+    std::vector<Noted> m_Noted; // under the lock of the writes
 };
 
 // While an object of a class derived from this lives, the atomic writes of
@@ -172,6 +198,45 @@ private:
 // (platform::OnTerminationEndAtOnceThread) starts writes. A write already in
 // its rename lands or fails as the rename does. For the life of the process.
 void GiveUpWritesUnderWay();
+
+// What became of an atomic write (WriteFileAtomically, WriteNewFile) that the
+// record of the end holds (RecordWritesAtTheEnd).
+enum class EndWriteState
+{
+    Writing,         // its new bytes are not in place: the file keeps its old bytes (a new file: none)
+    Renaming,        // its rename (a new file: the claim of its name) is under way: old bytes or new, whole
+    FolderFlush,     // its new bytes are in place by its name; the flush of its folder has not returned
+    Written,         // its new bytes are in place by its name and its folder flushed
+    FolderUnflushed, // its new bytes are in place by its name; the flush of its folder failed
+    GivenUp,         // given up or refused as the program ended at once: the file keeps its old bytes
+    Failed,          // not written (the reason with it): the file keeps its old bytes
+};
+
+// One write of the record.
+struct EndWrite
+{
+    std::string m_strPath;   // the stored path it was given
+    bool m_bNewFile = false; // made by WriteNewFile (a copy of a damaged file kept, a name claimed)
+    EndWriteState m_State = EndWriteState::Writing;
+    std::string m_strReason; // why it failed (UTF-8)
+};
+
+// From now on (for the life of the process) the file layer keeps in memory
+// the record of the end: each atomic write under way now, and each one that
+// starts after, with what became of it (a write of a FolderFlushBatch noted
+// and not flushed yet counts as under way). A program calls it as its end
+// begins (the termination deadline starts it, and so does the end at once).
+// Any thread; it makes no system call.
+void RecordWritesAtTheEnd();
+// The writes of the record that were not handed out before: each one under
+// way, in the state it is in now (it is handed out again later), and each one
+// that has ended, once. In the order they began. Any thread, whatever the
+// writes' own threads wait on: it reads memory only, under a lock that no
+// thread holds across a system call.
+std::vector<EndWrite> WritesAtTheEndToName();
+// True when the last write of the file (its stored path, as the write was
+// given it) in the record has its new bytes in place by the file's name.
+bool InPlaceAtTheEnd(std::string_view storedPath);
 
 // Creates a folder and its missing parents. True when the folder exists afterwards.
 bool CreateFolders(std::string_view storedPath);

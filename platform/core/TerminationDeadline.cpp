@@ -333,15 +333,19 @@ bool TerminationEndAtOnceBegun()
 
 void StartTerminationDeadline()
 {
-    Deadline& deadline = State();
-    std::lock_guard lock(deadline.m_Mutex);
-    if (!deadline.m_bArmed || deadline.m_bStarted)
     {
-        return;
+        Deadline& deadline = State();
+        std::lock_guard lock(deadline.m_Mutex);
+        if (!deadline.m_bArmed || deadline.m_bStarted)
+        {
+            return;
+        }
+        deadline.m_bStarted = true;
+        deadline.m_StartedAt = Clock::now();
+        deadline.m_Changed.notify_all();
     }
-    deadline.m_bStarted = true;
-    deadline.m_StartedAt = Clock::now();
-    deadline.m_Changed.notify_all();
+    // What becomes of each write from now on is kept for the end's lines.
+    RecordWritesAtTheEnd();
 }
 
 TerminationEmergency::TerminationEmergency(std::function<void()> work, std::function<void()> cut)

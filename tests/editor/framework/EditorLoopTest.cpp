@@ -1,6 +1,10 @@
 // The editor's loop on the dummy backend: when its idle step runs, that the
 // clean-up of a closed sheet loses none of the main window's messages, and
 // the two files at an end at once and in order under a termination's bounds.
+#include "common/data/DataFilePaths.h"
+#include "common/data/DatabaseTableFiles.h"
+#include "common/data/PaletteFiles.h"
+#include "common/data/ProjectData.h"
 #include "editor/database/ClassPage.h"
 #include "editor/database/DatabaseSheet.h"
 #include "editor/database/EnemyPage.h"
@@ -17,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -333,6 +338,25 @@ int SlowFlush(int fd)
     return ::fsync(fd);
 }
 
+// The flushes of folders after the writes' renames: each one after the first
+// `fast` never returns, up to `never` of them (-1: all).
+std::atomic<int> g_nFolderFlushes{0};
+int g_nFastFolderFlushes = 1000;
+int g_nNeverFolderFlushes = -1;
+int HeldFolderFlush(int fd)
+{
+    const int flush = g_nFolderFlushes++;
+    if (flush >= g_nFastFolderFlushes &&
+        (g_nNeverFolderFlushes < 0 || flush < g_nFastFolderFlushes + g_nNeverFolderFlushes))
+    {
+        for (;;)
+        {
+            ::pause();
+        }
+    }
+    return ::fsync(fd);
+}
+
 // The ends of the editor's two files under a termination's bounds, each in a
 // process of its own that the bounds end (death tests), with short bounds
 // where the test wants them cut. The process leaves its files in this test's
@@ -405,7 +429,16 @@ protected:
         g_nFlushMs = flushMs;
         platform::NewFileCalls calls = platform::SystemNewFileCalls();
         calls.m_pFlush = SlowFlush;
+        calls.m_pFlushFolder = HeldFolderFlush;
         platform::SetNewFileCalls(calls);
+    }
+    // As EndInSharedFolder, and the flushes of folders after the first `fast` never return, up to `never` of them.
+    void EndInSharedFolderWithHeldFolders(int fastFlushes, int flushMs, int slowFlushes, int fastFolderFlushes,
+                                          int neverFolderFlushes)
+    {
+        g_nFastFolderFlushes = fastFolderFlushes;
+        g_nNeverFolderFlushes = neverFolderFlushes;
+        EndInSharedFolder(fastFlushes, flushMs, slowFlushes);
     }
 
     std::filesystem::path m_Shared;
@@ -587,8 +620,158 @@ TEST_F(EditorEndFilesTest, AWriteThatNeverEndsIsGivenUpAndEachFileNotWrittenIsNa
             EXPECT_EQ(FileBytes(m_Shared / "data/GValInfo.dat"), m_strVariablesBefore);
             EXPECT_NE(ReportIn(m_Shared).find(unsaved), std::string::npos) << ReportIn(m_Shared);
         }
-        EXPECT_EQ(ReportIn(m_Shared).find("EditConfig.dat"), std::string::npos) << ReportIn(m_Shared);
+        EXPECT_EQ(ReportIn(m_Shared).find("EditConfig.dat を保存できませんでした"), std::string::npos)
+            << ReportIn(m_Shared);
+        EXPECT_NE(ReportIn(m_Shared).find("Save data\\EditConfig.dat : written\r\n"), std::string::npos)
+            << ReportIn(m_Shared);
         EXPECT_EQ(OthersIn(m_Shared / "data"), "");
+    }
+}
+
+// A file whose new bytes are renamed into place is written, though the flush
+// of its folder after the rename never returns and the end's bound cuts it:
+// a write of the ordered end (given up at the write bound of 1 s; the end at
+// once finds the file in place and does not write it again), or the end at
+// once's own write (cut at its bound). Its line says so and that the flush of
+// its folder was not confirmed, never that it was not saved.
+TEST_F(EditorEndFilesTest, AFileRenamedIntoPlaceBeforeACutIsNamedWrittenNeverUnsaved)
+{
+    const struct
+    {
+        const char* m_pWhat;
+        int m_nSlowFlushes; // after the first file flush (EditConfig.dat's), those that never return
+    } cases[] = {
+        {"the ordered end's write, its folder's flush held", 0},
+        {"the end at once's write, its folder's flush held", 1},
+    };
+    const std::string unsaved = "GValInfo.dat を保存できませんでした";
+    const std::string written = "data\\GValInfo.dat : written; the flush of its folder was not confirmed";
+    PublishAndChangeAgain();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        m_Folder.WriteFile("data/EditConfig.dat", m_strConfigBefore);
+        m_Folder.WriteFile("data/GValInfo.dat", m_strVariablesBefore);
+        EXPECT_EXIT(
+            {
+                // EditConfig.dat's folder is flushed, GValInfo.dat's never.
+                EndInSharedFolderWithHeldFolders(1, -1, c.m_nSlowFlushes, 1, -1);
+                platform::ArmTerminationDeadline(std::chrono::milliseconds(300), std::chrono::seconds(1),
+                                                 std::chrono::seconds(1));
+                platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline, CutEditorEndAtOnce);
+                platform::StartTerminationDeadline();
+                SaveEditorFilesAtEnd();
+                std::_Exit(7);
+            },
+            testing::ExitedWithCode(1),
+            testing::AllOf(testing::HasSubstr("tarnwick-editor: " + platform::ToUtf8(written) + "\n"),
+                           testing::Not(testing::HasSubstr(platform::ToUtf8(unsaved))),
+                           testing::Not(testing::HasSubstr("the program is ending"))));
+        EXPECT_EQ(Variable(), "in order");
+        EXPECT_EQ(GameProgram(), "in order");
+        const std::string report = ReportIn(m_Shared);
+        EXPECT_NE(report.find("Save " + written + "\r\n"), std::string::npos) << report;
+        EXPECT_EQ(report.find(unsaved), std::string::npos) << report;
+        EXPECT_EQ(report.find("the program is ending"), std::string::npos) << report;
+    }
+}
+
+// Each file whose write an end gave up, and so left with its old bytes, is
+// named with its reason on the standard error stream and in the report log: a
+// stage, the world map, a palette, a table of the database (each one's flush
+// never returns: given up at the write bound of 1 s). A damaged file's copy
+// made whole while its folder's flush never returns is named as kept, and the
+// file it was kept for, not saved over, as left with its old bytes.
+TEST_F(EditorEndFilesTest, EachFileAnEndLeavesOldIsNamedWithItsReasonAndEachCopyKeptAsKept)
+{
+    const struct
+    {
+        const char* m_pWhat;
+        const char* m_pPath;
+        bool (*m_pSave)();
+        bool m_bDamaged; // the file is noted damaged first: its copy is kept before it is saved over
+    } cases[] = {
+        {"a stage", "Stage01.stg_276", [] { return SaveStage("Stage01.stg_276") == 1; }, false},
+        {"the world map", "data\\database\\WorldMap.dat",
+         [] { return SaveRecordFile(WorldMap, DataFilePaths[kPathWorldMap]) == 1; }, false},
+        {"a palette", "pal.plt",
+         []
+         {
+             CheckedVector<Event> palette;
+             return SaveEventPalette(palette, "pal.plt") == 1;
+         },
+         false},
+        {"a table", "data\\database\\Enemy.dat",
+         [] { return SaveDatabaseTable(EnemyTable, DataFilePaths[kPathEnemy]) == 1; }, false},
+        {"a damaged file's copy", "data\\database\\WorldMap.dat",
+         [] { return SaveRecordFile(WorldMap, DataFilePaths[kPathWorldMap]) == 1; }, true},
+    };
+    const std::string old = "old bytes";
+    PublishAndChangeAgain();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        m_Folder.WriteFile("data/EditConfig.dat", m_strConfigBefore);
+        m_Folder.WriteFile("data/GValInfo.dat", m_strVariablesBefore);
+        std::string disk = c.m_pPath;
+        std::replace(disk.begin(), disk.end(), '\\', '/');
+        std::filesystem::create_directories((m_Folder.Path() / disk).parent_path());
+        std::string oldBytes = old;
+        if (c.m_bDamaged)
+        {
+            // A file of its kind cut short after its version word.
+            ASSERT_TRUE(c.m_pSave());
+            oldBytes = FileBytes(m_Folder.Path() / disk).substr(0, 6);
+        }
+        m_Folder.WriteFile(disk, oldBytes);
+        const std::string left = std::string(c.m_pPath) + " を保存できませんでした！ ";
+        const std::string givenUp = left + "its write was given up as the program ended: the file keeps its old bytes";
+        const std::string kept = std::string(c.m_pPath) + " : the damaged file is kept as " + c.m_pPath +
+                                 ".damaged; the flush of its folder was not confirmed";
+        EXPECT_EXIT(
+            {
+                if (c.m_bDamaged)
+                {
+                    // Its copy's folder flush never returns; every file flush is fast.
+                    EndInSharedFolderWithHeldFolders(1000, 0, 0, 0, 1);
+                    WorldMapRecord map;
+                    if (LoadRecordFile(map, c.m_pPath, 0) != 0)
+                    {
+                        std::_Exit(92);
+                    }
+                }
+                else
+                {
+                    // Its file's flush never returns.
+                    EndInSharedFolderWithHeldFolders(0, -1, 1, 1000, 0);
+                }
+                platform::ArmTerminationDeadline(std::chrono::milliseconds(300), std::chrono::seconds(1),
+                                                 std::chrono::seconds(1));
+                platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline, CutEditorEndAtOnce);
+                platform::StartTerminationDeadline();
+                c.m_pSave();
+                std::_Exit(7);
+            },
+            testing::ExitedWithCode(1),
+            c.m_bDamaged ? testing::Matcher<const std::string&>(
+                               testing::AllOf(testing::HasSubstr("tarnwick-editor: " + platform::ToUtf8(kept) + "\n"),
+                                              testing::HasSubstr("tarnwick-editor: " + platform::ToUtf8(left))))
+                         : testing::Matcher<const std::string&>(
+                               testing::HasSubstr("tarnwick-editor: " + platform::ToUtf8(givenUp) + "\n")));
+        EXPECT_EQ(FileBytes(m_Folder.Path() / disk), oldBytes);
+        const std::string report = ReportIn(m_Folder.Path());
+        if (c.m_bDamaged)
+        {
+            EXPECT_EQ(FileBytes(m_Folder.Path() / (disk + ".damaged")), oldBytes);
+            EXPECT_NE(report.find("Keep " + kept + "\r\n"), std::string::npos) << report;
+            EXPECT_NE(report.find("Error : " + left), std::string::npos) << report;
+            std::filesystem::remove(m_Folder.Path() / (disk + ".damaged"));
+        }
+        else
+        {
+            EXPECT_NE(report.find("Error : " + givenUp + "\r\n"), std::string::npos) << report;
+        }
+        std::filesystem::remove(m_Folder.Path() / disk);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/engine/Thread.h"
 #include "game/program/CloseSignals.h"
 #include "game/program/DisplayLossWatch.h"
+#include "platform/core/Cp932.h"
 #include "platform/core/Files.h"
 #include "platform/core/TerminationDeadline.h"
 #include "platform/core/TestPlayLink.h"
@@ -308,6 +309,97 @@ TEST_F(GameEndAtOnceTest, ASignalDuringTheCopyOfADamagedSlotWaitsForItAndTheSave
             EXPECT_EQ(m_Folder.ReadFile("user_data/SaveData01.dat"), damaged);
             EXPECT_NE(report.find(kNotSaved), std::string::npos) << report;
         }
+    }
+}
+
+// A save that an end leaves with its old slot file, one renamed into place
+// whose folder's flush never returns, and the copy of a damaged slot made
+// whole while its folder's flush never returns: each is named as what became
+// of it, on the standard error stream and in the report log; a file in place
+// never as not saved.
+TEST_F(GameEndAtOnceTest, EachSlotFileTheEndLeftOrWroteAndEachCopyKeptIsNamedAsSuch)
+{
+    const std::string left = "user_data\\SaveData01.dat を保存できませんでした！ ";
+    const std::string givenUp = left + "its write was given up as the program ended: the file keeps its old bytes";
+    const std::string written = "user_data\\SaveData01.dat : written; the flush of its folder was not confirmed";
+    const std::string kept = "user_data\\SaveData01.dat : the damaged file is kept as "
+                             "user_data\\SaveData01.dat.damaged; the flush of its folder was not confirmed";
+    const struct
+    {
+        const char* m_pWhat;
+        Held m_Held;
+        bool m_bDamaged;
+        std::vector<std::string> m_Errors; // on the standard error stream and in the report log
+        std::string m_strLogged;           // in the report log only
+        bool m_bNew;                       // the slot holds the new save after
+    } cases[] = {
+        {"the save given up in its file's flush", Held::File, false, {givenUp}, "Error : " + givenUp, false},
+        {"the save renamed, its folder's flush held", Held::Folder, false, {written}, "Save " + written, true},
+        {"the copy of a damaged slot made, its folder's flush held",
+         Held::Folder,
+         true,
+         {kept, left + "its save did not begin before the program ended"},
+         "Keep " + kept,
+         false},
+    };
+    DefaultTerminationSignals defaults;
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child writes into this test's folder
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        std::vector<unsigned char> before = SaveBefore();
+        if (c.m_bDamaged)
+        {
+            before.resize(before.size() - 3);
+            m_Folder.WriteFile("user_data/SaveData01.dat", before);
+        }
+        std::vector<testing::Matcher<const std::string&>> output;
+        for (const std::string& error : c.m_Errors)
+        {
+            output.push_back(testing::HasSubstr("tarnwick-game: " + platform::ToUtf8(error)));
+        }
+        if (c.m_bNew)
+        {
+            output.push_back(testing::Not(testing::HasSubstr(platform::ToUtf8(left))));
+        }
+        EXPECT_EXIT(
+            {
+                CloseSignals signals;
+                platform::ArmTerminationDeadline(1s, platform::kTerminationEmergencyBound, 2s);
+                platform::TerminationEmergency endAtOnce(EndGameOnTerminationDeadline, NameGameWritesCutAtOnce);
+                // Noted damaged as the game's load notes it.
+                if (c.m_bDamaged && LoadFromSlot(0))
+                {
+                    std::_Exit(93);
+                }
+                platform::SetNewFileCalls(CallsWith(c.m_Held, FlushNever));
+                Progress.m_nMoney = 200;
+                thGame.Reopen();
+                thGame.Start([] { SaveToSlot(0); });
+                while (!g_bInFlush)
+                {
+                    std::this_thread::sleep_for(1ms);
+                }
+                ::kill(::getpid(), SIGTERM);
+                thGame.Exit();
+            },
+            testing::ExitedWithCode(1), testing::AllOfArray(output));
+        const std::string report = ReportText();
+        for (const std::string& error : c.m_Errors)
+        {
+            EXPECT_NE(report.find(error), std::string::npos) << report;
+        }
+        EXPECT_NE(report.find(c.m_strLogged + "\r\n"), std::string::npos) << report;
+        if (c.m_bNew)
+        {
+            EXPECT_EQ(report.find(left), std::string::npos) << report;
+        }
+        if (c.m_bDamaged)
+        {
+            EXPECT_EQ(m_Folder.ReadFile("user_data/SaveData01.dat.damaged"), before);
+            std::filesystem::remove("user_data/SaveData01.dat.damaged");
+        }
+        EXPECT_EQ(m_Folder.ReadFile("user_data/SaveData01.dat") == before, !c.m_bNew);
     }
 }
 

@@ -167,7 +167,8 @@ TEST(FilesTest, AWriteUnlessSameLeavesAFileOfTheseBytesAndWritesAnyOther)
         }
         g_nUnlessSameFlushes = 0;
         platform::FolderFlushBatch batch;
-        ASSERT_TRUE(platform::WriteFileAtomicallyUnlessSame("DATA\\t.dat", c.m_strNew.data(), c.m_strNew.size()));
+        ASSERT_EQ(platform::WriteFileAtomicallyUnlessSame("DATA\\t.dat", c.m_strNew.data(), c.m_strNew.size()),
+                  platform::WriteResult::Written);
         EXPECT_EQ(g_nUnlessSameFlushes, c.m_bWritten ? 1 : 0);
         EXPECT_EQ(batch.PendingFolders().size(), c.m_bWritten ? 1u : 0u);
         EXPECT_EQ(folder.ReadText("data/t.dat"), c.m_strNew);
@@ -181,7 +182,7 @@ TEST(FilesTest, AWriteUnlessSameLeavesAFileOfTheseBytesAndWritesAnyOther)
     fs::remove("data/t.dat");
     fs::create_directories("data/t.dat");
     std::string error;
-    EXPECT_FALSE(platform::WriteFileAtomicallyUnlessSame("data\\t.dat", "", 0, &error));
+    EXPECT_EQ(platform::WriteFileAtomicallyUnlessSame("data\\t.dat", "", 0, &error), platform::WriteResult::Failed);
     EXPECT_FALSE(error.empty());
 }
 

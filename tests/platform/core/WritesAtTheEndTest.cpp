@@ -207,4 +207,59 @@ TEST(WritesAtTheEndTest, AWriteStartedElsewhereOnceTheEndAtOnceBeganIsRefused)
     EXPECT_EQ(Others(), "");
 }
 
+// A flush the disk fails.
+int FailedFlush(int)
+{
+    errno = EIO;
+    return -1;
+}
+
+// What the file layer tells of each write at the end, the caller and the
+// record alike: a file whose new bytes are in place is written, though its
+// folder's flush failed or is a batch's still to come; one refused once the
+// end at once began keeps its old bytes.
+TEST(WritesAtTheEndTest, EachWriteTellsWhetherItsNewBytesAreInPlaceAndTheRecordKeepsIt)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempFolder folder;
+    folder.WriteFile("file.dat", std::string("old"));
+    EXPECT_EXIT(
+        {
+            using platform::EndWriteState;
+            using platform::WriteResult;
+            platform::RecordWritesAtTheEnd();
+            platform::NewFileCalls calls = platform::SystemNewFileCalls();
+            calls.m_pFlushFolder = FailedFlush;
+            platform::SetNewFileCalls(calls);
+            const WriteResult unflushed = platform::WriteFileAtomicallyWithResult("a.dat", "a", 1);
+            platform::SetNewFileCalls(platform::SystemNewFileCalls());
+            std::string states;
+            {
+                platform::FolderFlushBatch batch;
+                platform::WriteFileAtomically("b.dat", "b", 1);
+                for (const platform::EndWrite& write : platform::WritesAtTheEndToName())
+                {
+                    states += write.m_strPath + "=" + std::to_string(static_cast<int>(write.m_State)) + " ";
+                }
+                batch.Flush();
+            }
+            platform::GiveUpWritesUnderWay();
+            const WriteResult refused = platform::WriteFileAtomicallyWithResult("file.dat", "new", 3);
+            for (const platform::EndWrite& write : platform::WritesAtTheEndToName())
+            {
+                states += write.m_strPath + "=" + std::to_string(static_cast<int>(write.m_State)) + " ";
+            }
+            std::fprintf(stderr, "results: %d %d states: %s\n", static_cast<int>(unflushed), static_cast<int>(refused),
+                         states.c_str());
+            std::_Exit(unflushed == WriteResult::FolderUnflushed && refused == WriteResult::GivenUp &&
+                               platform::InPlaceAtTheEnd("b.dat") && !platform::InPlaceAtTheEnd("file.dat")
+                           ? 0
+                           : 1);
+        },
+        testing::ExitedWithCode(0),
+        // Handed out: a.dat once (ended), b.dat while its batch's flush is to come and again once flushed.
+        HasSubstr("states: a.dat=4 b.dat=2 b.dat=3 file.dat=5 \n"));
+    EXPECT_EQ(folder.ReadText("file.dat"), "old");
+}
+
 } // namespace
