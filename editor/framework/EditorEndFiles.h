@@ -72,7 +72,7 @@ bool SaveEditorFilesAtEnd();
 // once. Those that were to be written and were not, with their reasons (also
 // in the report log: after the writes, as the log may wait for a held thread).
 std::vector<FileSaveError> SaveEditorFilesAtOnce();
-// The end at once was cut at its bound (on the deadline's thread): each file
+// The end at once was cut at its bound (on the cut's own thread): each file
 // it had taken and not finished is named on the standard error stream, then
 // in the report log (whose lock is waited for a while only).
 void NameEditorFilesCutAtOnce();
