@@ -309,8 +309,9 @@ void RemoveTemporary(const std::string& temp)
 
 // One atomic write from before its temporary file to its folder's flush: a
 // write the end waits for, which the end at once can give up. The lock of
-// the writes is never held across a call to the system: the end at once
-// takes it on the deadline's thread, which waits on nothing. The temporary
+// the writes is never held across a call to the system nor while another
+// lock is taken: the end at once takes it on the deadline's thread, which
+// waits on nothing, under the deadline's own lock. The temporary
 // file is the write's own to remove, given up or not.
 class WriteUnderWay
 {

@@ -158,15 +158,6 @@ void WaitUntilHeld(Deadline& deadline, std::unique_lock<std::mutex>& lock)
     }
 }
 
-// The file layer gives up the writes under way (they rename nothing; it
-// waits on no disk), without the deadline's lock: a write takes it.
-void GiveUpWritesOutsideTheLock(std::unique_lock<std::mutex>& lock)
-{
-    lock.unlock();
-    GiveUpWritesUnderWay();
-    lock.lock();
-}
-
 // Waits, under the lock, for the end at once's work: up to its bound, the
 // time it spends writing added, and while it writes, up to the write bound
 // after the signal (or its own bound, when that is later). True when it ended.
@@ -207,7 +198,7 @@ bool WaitForEndAtOnce(Deadline& deadline, std::unique_lock<std::mutex>& lock)
 // does not answer), waited for up to kTerminationCutBound.
 void CutEndAtOnce(Deadline& deadline, std::unique_lock<std::mutex>& lock)
 {
-    GiveUpWritesOutsideTheLock(lock);
+    GiveUpWritesUnderWay();
     if (deadline.m_nEndAtOnceWrites > 0)
     {
         WriteLine(lock,
@@ -257,9 +248,13 @@ void Watch()
     std::unique_lock lock(deadline.m_Mutex);
     deadline.m_Changed.wait(lock, [&deadline] { return deadline.m_bStarted; });
     WaitUntilHeld(deadline, lock);
-    // Given up before the end at once shows: a write that starts once it shows is refused.
-    GiveUpWritesOutsideTheLock(lock);
+    // The end at once shows at the moment the file layer gives the writes up
+    // (they rename nothing after), both under the deadline's lock: a write
+    // refused or given up finds it begun, and one that starts once it shows
+    // is refused. The file layer's lock, taken inside this one, is held
+    // across no call to the system and no other lock.
     deadline.m_bEnding = true;
+    GiveUpWritesUnderWay();
     if (deadline.m_bWriteGivenUp)
     {
         WriteLine(lock, "%s: a write of its end did not finish within %g seconds of the termination signal; given up\n",

@@ -35,7 +35,7 @@
 // The end at once's own writes (platform/core/Files.h: every atomic write
 // counts as one) hold its bound back the same way, up to kTerminationWriteBound
 // after the signal: a program held on its display whose disk is also slow is
-// not cut in the middle of a flush. Before the end at once begins (before
+// not cut in the middle of a flush. As the end at once begins (at the moment
 // TerminationEndAtOnceBegun says so), and again when it is cut, the file layer
 // gives up each write under way (GiveUpWritesUnderWay): it renames nothing
 // after.
