@@ -72,7 +72,7 @@ bool SaveEditorFilesAtEnd();
 // once. Those that were to be written and were not, with their reasons (also
 // in the report log: after the writes, as the log may wait for a held thread).
 std::vector<FileSaveError> SaveEditorFilesAtOnce();
-// The end at once was cut at its bound (on the deadline's thread): each write
+// The end at once was cut at its bound (on the cut's own thread): each write
 // of the end not named yet is named as the file layer's record of the end
 // knows it (common/data/EndWrites.h: a file whose new bytes are in place is
 // written, its folder's flush unconfirmed), and each file the end at once had

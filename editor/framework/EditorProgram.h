@@ -104,7 +104,8 @@ bool EditorIdle();
 // same in the report log, whose lock is waited for a while only. The process
 // then ends with status 1.
 void EndEditorOnTerminationDeadline();
-// What the deadline's thread says when that work was cut at its bound (in a
-// write that does not end): the reason in the report log, unless the work
-// wrote it, and each file it had not finished (NameEditorFilesCutAtOnce).
+// What the editor says when that work was cut at its bound (in a write that
+// does not end), on a thread of its own that the process's end does not wait
+// for long: the reason in the report log, unless the work wrote it, and each
+// file it had not finished (NameEditorFilesCutAtOnce).
 void CutEditorEndAtOnce();

@@ -11,8 +11,8 @@
 // whole new one and no temporary file of the save stays beside it. The end at
 // once after a termination signal (EndGameOnTerminationDeadline,
 // GameSession.h), which starts only once no save writes or the writes' bound
-// has passed, waits for none: the file layer has given the write up as it began
-// (its temporary file removed), and AbandonSaveUnderWay tells what became of
+// has passed, waits for none: the file layer has given the write up before it
+// began (it renames nothing), and AbandonSaveUnderWay tells what became of
 // it. One save is under way at a time.
 //
 // A save under way as the game's end begins, or one that starts after, tells

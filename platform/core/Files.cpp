@@ -279,7 +279,7 @@ int RenameNoReplace(const char* from, const char* to)
     return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
 
-constexpr NewFileCalls kSystemNewFileCalls{::fsync, ::link, RenameNoReplace, ::fsync};
+constexpr NewFileCalls kSystemNewFileCalls{::fsync, ::link, RenameNoReplace, ::fsync, ::unlink};
 NewFileCalls g_NewFileCalls = kSystemNewFileCalls;
 
 class WriteUnderWay;
@@ -325,9 +325,21 @@ long Record(WritesUnderWay& writes, std::string_view storedPath, bool newFile, E
     return static_cast<long>(writes.m_Record.size()) - 1;
 }
 
-// One atomic write from its start to its folder's flush: a write the end
-// waits for, whose temporary file the end at once can remove, and what
-// became of it for the record of the end.
+// Removes a temporary file of a write: on the thread of the write itself,
+// never under the lock of the writes (on a disk that stops answering the
+// call does not return).
+void RemoveTemporary(const std::string& temp)
+{
+    g_NewFileCalls.m_pRemove(temp.c_str());
+}
+
+// One atomic write from before its temporary file to its folder's flush: a
+// write the end waits for, which the end at once can give up. The lock of
+// the writes is never held across a call to the system nor while another
+// lock is taken: the end at once takes it on the deadline's thread, which
+// waits on nothing, under the deadline's own lock. The temporary
+// file is the write's own to remove, given up or not. What became of the
+// write is kept for the record of the end.
 class WriteUnderWay
 {
 public:
@@ -360,32 +372,38 @@ public:
     // when the write may not go on: the end at once has begun.
     bool Made(const std::string& temp)
     {
-        WritesUnderWay& writes = Writes();
-        std::lock_guard lock(writes.m_Mutex);
-        if (writes.m_bGivenUp && !OnTerminationEndAtOnceThread())
         {
-            ::unlink(temp.c_str());
+            WritesUnderWay& writes = Writes();
+            std::lock_guard lock(writes.m_Mutex);
+            if (!writes.m_bGivenUp || OnTerminationEndAtOnceThread())
+            {
+                m_strTemp = temp;
+                m_bTempLeft = true;
+                writes.m_Writes.push_back(this);
+                m_bListed = true;
+                return true;
+            }
             m_bGivenUp = true;
-            return false;
         }
-        m_strTemp = temp;
-        writes.m_Writes.push_back(this);
-        m_bListed = true;
-        return true;
+        RemoveTemporary(temp);
+        return false;
     }
-    // The write ends before its rename: its temporary file is removed, unless the end at once removed it.
+    // The write ends before its rename (given up or not): its temporary file is removed.
     void Remove()
     {
-        std::lock_guard lock(Writes().m_Mutex);
-        if (m_bListed && !m_bGivenUp)
         {
-            ::unlink(m_strTemp.c_str());
+            std::lock_guard lock(Writes().m_Mutex);
+            Unlist();
         }
-        Unlist();
+        if (m_bTempLeft)
+        {
+            m_bTempLeft = false;
+            RemoveTemporary(m_strTemp);
+        }
     }
     // Runs the rename (which deals with the temporary file itself) unless the
-    // write was given up; false, the rename never run, when it was. Either way
-    // the temporary file is not this layer's to know any more.
+    // write was given up; false, the rename never run and the temporary file
+    // still to remove (Remove), when it was.
     bool Rename(const std::function<void()>& rename)
     {
         {
@@ -398,18 +416,20 @@ public:
             m_bRenaming = true;
             SetUnderLock(EndWriteState::Renaming);
         }
+        m_bTempLeft = false;
         // Outside the lock: a rename held by the disk holds up no end at once.
         rename();
         std::lock_guard lock(Writes().m_Mutex);
         Unlist();
         return true;
     }
-    // Under the lock of the writes: the end at once gives the write up unless it renames now.
+    // Under the lock of the writes: the end at once gives the write up unless
+    // it renames now. Nothing is removed here: the write removes its
+    // temporary file if it ever returns, the next start's sweep otherwise.
     void GiveUp()
     {
-        if (!m_bRenaming && !m_bGivenUp)
+        if (!m_bRenaming)
         {
-            ::unlink(m_strTemp.c_str());
             m_bGivenUp = true;
             SetUnderLock(EndWriteState::GivenUp);
         }
@@ -484,6 +504,7 @@ private:
     std::string m_strPath;
     bool m_bNewFile;
     std::string m_strTemp;
+    bool m_bTempLeft = false; // the temporary file is there and the write's to remove (its own thread only)
     bool m_bListed = false;
     bool m_bRenaming = false;
     bool m_bGivenUp = false;
@@ -608,7 +629,7 @@ WriteResult WriteFileAtomicallyWithResult(std::string_view storedPath, const voi
                 if (!renamed)
                 {
                     err = errno;
-                    ::unlink(temp.c_str());
+                    RemoveTemporary(temp);
                 }
             });
         return renamed;
@@ -647,10 +668,6 @@ WriteResult WriteFileAtomicallyWithResult(std::string_view storedPath, const voi
     else
     {
         write.Set(EndWriteState::Written);
-    }
-    if (gate)
-    {
-        gate->Flushed();
     }
     return result;
 }
@@ -798,7 +815,7 @@ NewFile WriteNewFile(std::string_view storedPath, const void* data, std::size_t 
         claim = ClaimName(temp, target);
         if (!claim.renamed)
         {
-            ::unlink(temp.c_str());
+            RemoveTemporary(temp);
         }
     };
     if (!write.Rename(claimName))

@@ -52,8 +52,9 @@ bool ReadWholeFile(std::string_view storedPath, std::vector<unsigned char>& byte
 // signal waits for (platform::TerminationWrite: the end at once's own writes
 // too), and is known to this layer until it is over: once the end at once
 // begins (GiveUpWritesUnderWay), a write under way renames nothing any more
-// and its temporary file is removed, and a write that starts on any thread
-// but the end at once's is refused, the target left as it was.
+// (it removes its temporary file if it ever returns; the next start's sweep
+// removes it otherwise), and a write that starts on any thread but the end at
+// once's is refused, the target left as it was.
 bool WriteFileAtomically(std::string_view storedPath, const void* data, std::size_t size,
                          std::string* error = nullptr);
 
@@ -101,17 +102,19 @@ enum class NewFile
 NewFile WriteNewFile(std::string_view storedPath, const void* data, std::size_t size, std::string* error = nullptr);
 
 // The calls by which WriteNewFile flushes its file and claims the name (and
-// WriteFileAtomically flushes its file), and by which both flush the folder
-// after the name is in place, each answering as the system call does (-1 and
-// errno on failure). A test puts others in place to play a file system that
-// cannot link, a flush that fails or a slow disk; every other caller leaves
-// the system's.
+// WriteFileAtomically flushes its file), by which both flush the folder
+// after the name is in place, and by which both remove a temporary file they
+// do not rename, each answering as the system call does (-1 and errno on
+// failure). A test puts others in place to play a file system that cannot
+// link, a flush that fails, a slow disk or one that never answers; every
+// other caller leaves the system's.
 struct NewFileCalls
 {
     int (*m_pFlush)(int fd);
     int (*m_pLink)(const char* from, const char* to);
     int (*m_pRenameNoReplace)(const char* from, const char* to);
     int (*m_pFlushFolder)(int fd);
+    int (*m_pRemove)(const char* path);
 };
 NewFileCalls SystemNewFileCalls();
 // Puts calls in place for the writes that start afterwards and gives those
@@ -160,11 +163,10 @@ private:
 
 // While an object of a class derived from this lives, the atomic writes of
 // the thread that made it (WriteFileAtomically) tell it of their temporary
-// file and rename it over their target only with its leave, and tell it when
-// they are over. A program that ends at once from another thread can so
-// leave the target as it was and no temporary file beside it, even while the
-// write is held in its flush, and a program that ends in order knows for how
-// long a write is under way.
+// file, rename it over their target only with its leave, and tell it when
+// they give up before the rename. A program that ends at once from another
+// thread can so leave the target as it was, even while the write is held in
+// its flush.
 class ReplaceGate
 {
 public:
@@ -183,9 +185,6 @@ public:
     virtual bool Replace(const std::function<bool()>& rename) = 0;
     // The write gave up before its rename; the temporary file is removed.
     virtual void Dropped() = 0;
-    // The rename has landed and the flush of the folder after it has returned
-    // (within a FolderFlushBatch: the folder is noted): the write is over.
-    virtual void Flushed() {}
 
 private:
     ReplaceGate* m_pOuter;
@@ -193,10 +192,13 @@ private:
 
 // The end at once after a termination signal begins, or is cut at its bound
 // (the deadline's thread calls it, any thread may): each atomic write under
-// way that is not renaming now is given up, its temporary file removed and no
-// rename made after; from now on only the end at once's own thread
-// (platform::OnTerminationEndAtOnceThread) starts writes. A write already in
-// its rename lands or fails as the rename does. For the life of the process.
+// way that is not renaming now is given up, no rename made after; from now on
+// only the end at once's own thread (platform::OnTerminationEndAtOnceThread)
+// starts writes. A write already in its rename lands or fails as the rename
+// does. It calls nothing that can wait on a disk and takes no lock held
+// across such a call: a given-up write removes its temporary file itself if
+// its call returns, and the next start's sweep removes it otherwise. For the
+// life of the process.
 void GiveUpWritesUnderWay();
 
 // What became of an atomic write (WriteFileAtomically, WriteNewFile) that the

@@ -9,12 +9,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 namespace platform
 {
 namespace
 {
+
+// Where the descriptors of the processes are read (SetProcessesFolder).
+std::string g_strProcesses = "/proc";
 
 bool IsAsciiLetterOrDigit(char c)
 {
@@ -59,13 +63,25 @@ struct FileKeyHash
 // Of the files given, those that a process has open: one walk through the
 // descriptors in /proc that this process may read (its user's processes),
 // however many files are asked for; it stops once all of them were seen.
-std::unordered_set<FileKey, FileKeyHash> OpenInAProcess(std::unordered_set<FileKey, FileKeyHash> files)
+// Nothing when it cannot tell: where this process cannot read even its own
+// descriptors there (no /proc), any file may be open.
+std::optional<std::unordered_set<FileKey, FileKeyHash>> OpenInAProcess(std::unordered_set<FileKey, FileKeyHash> files)
 {
     std::unordered_set<FileKey, FileKeyHash> open;
-    DIR* processes = files.empty() ? nullptr : ::opendir("/proc");
-    if (!processes)
+    if (files.empty())
     {
         return open;
+    }
+    DIR* own = ::opendir((g_strProcesses + "/self/fd").c_str());
+    if (!own)
+    {
+        return std::nullopt;
+    }
+    ::closedir(own);
+    DIR* processes = ::opendir(g_strProcesses.c_str());
+    if (!processes)
+    {
+        return std::nullopt;
     }
     while (dirent* process = files.empty() ? nullptr : ::readdir(processes))
     {
@@ -73,7 +89,7 @@ std::unordered_set<FileKey, FileKeyHash> OpenInAProcess(std::unordered_set<FileK
         {
             continue;
         }
-        const std::string descriptors = std::string("/proc/") + process->d_name + "/fd";
+        const std::string descriptors = g_strProcesses + "/" + process->d_name + "/fd";
         DIR* list = ::opendir(descriptors.c_str());
         if (!list)
         {
@@ -181,14 +197,18 @@ std::vector<std::string> RemoveLeftTemporaryFiles(const std::vector<TemporaryFil
             keys.insert(FileKey{st.st_dev, st.st_ino});
         }
     }
-    const std::unordered_set<FileKey, FileKeyHash> open = OpenInAProcess(std::move(keys));
+    const std::optional<std::unordered_set<FileKey, FileKeyHash>> open = OpenInAProcess(std::move(keys));
+    if (!open)
+    {
+        left.clear(); // any of them may be a write under way
+    }
     std::vector<std::string> removed;
     for (const LeftFile& file : left)
     {
         const int fd = opened[file.m_nFolder];
         struct stat st;
         // Still the file that was found (nothing took its name meanwhile), and open nowhere.
-        if (open.count(FileKey{file.m_Device, file.m_Inode}) != 0 ||
+        if (open->count(FileKey{file.m_Device, file.m_Inode}) != 0 ||
             ::fstatat(fd, file.m_strName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != file.m_Device ||
             st.st_ino != file.m_Inode)
         {
@@ -207,6 +227,12 @@ std::vector<std::string> RemoveLeftTemporaryFiles(const std::vector<TemporaryFil
         }
     }
     return removed;
+}
+
+std::string SetProcessesFolder(std::string folder)
+{
+    std::swap(g_strProcesses, folder);
+    return folder;
 }
 
 } // namespace platform

@@ -49,7 +49,8 @@ std::string_view TemporaryFileTarget(std::string_view name);
 // for the program's own, that are regular files (not links), owned by this
 // process's user, last changed before the moment given (FileClockNow's
 // clock) and open in no process whose descriptors this one may read (a write
-// still under way in a copy that holds no lock). The descriptors of the
+// still under way in a copy that holds no lock). Where it cannot tell which
+// files are open (no /proc), it removes none. The descriptors of the
 // processes are looked through once for all the files found. Their stored
 // paths (the folder as given, '\\' and the name in CP932), sorted in each
 // folder, the folders in the order given; nothing of a folder that is not
@@ -60,5 +61,10 @@ std::string_view TemporaryFileTarget(std::string_view name);
 // left a file, only that its target is one of those.
 std::vector<std::string> RemoveLeftTemporaryFiles(const std::vector<TemporaryFileFolder>& folders,
                                                   const timespec& before);
+
+// The folder in which RemoveLeftTemporaryFiles reads the processes'
+// descriptors ("/proc"); gives the one before. A test puts another in place
+// to play a system without /proc; every other caller leaves it.
+std::string SetProcessesFolder(std::string folder);
 
 } // namespace platform

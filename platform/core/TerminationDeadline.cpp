@@ -33,6 +33,7 @@ struct Deadline
     bool m_bStarted = false;
     bool m_bEnding = false;       // the bound has passed: the end at once is under way
     bool m_bWorkEnded = false;    // the end at once has returned
+    bool m_bCutEnded = false;     // what it says when cut is said
     bool m_bWriteGivenUp = false; // a write held it back to the write bound
     std::chrono::milliseconds m_EndBound{0};
     std::chrono::milliseconds m_EmergencyBound{0};
@@ -116,15 +117,6 @@ void WaitUntilHeld(Deadline& deadline, std::unique_lock<std::mutex>& lock)
     }
 }
 
-// The file layer gives up the writes under way (their temporary files go,
-// they rename nothing), without the deadline's lock: a write takes it.
-void GiveUpWritesOutsideTheLock(std::unique_lock<std::mutex>& lock)
-{
-    lock.unlock();
-    GiveUpWritesUnderWay();
-    lock.lock();
-}
-
 // Waits, under the lock, for the end at once's work: up to its bound, the
 // time it spends writing added, and while it writes, up to the write bound
 // after the signal (or its own bound, when that is later). True when it ended.
@@ -159,10 +151,13 @@ bool WaitForEndAtOnce(Deadline& deadline, std::unique_lock<std::mutex>& lock)
     }
 }
 
-// The end at once's work has not ended in time: the line that says so, what
-// the work says it left undone, and its writes given up.
+// The end at once's work has not ended in time: its writes given up, the
+// line that says so, and what the work says it left undone, on a thread of
+// its own (it may write where a held thread keeps a lock, or on a disk that
+// does not answer), waited for up to kTerminationCutBound.
 void CutEndAtOnce(Deadline& deadline, std::unique_lock<std::mutex>& lock)
 {
+    GiveUpWritesUnderWay();
     if (deadline.m_nEndAtOnceWrites > 0)
     {
         WriteLine(lock,
@@ -175,21 +170,35 @@ void CutEndAtOnce(Deadline& deadline, std::unique_lock<std::mutex>& lock)
         WriteLine(lock, "%s: its end at once did not finish within %g seconds; ended\n",
                   Seconds(deadline.m_EmergencyBound));
     }
-    const std::function<void()> cut = deadline.m_pCut ? *deadline.m_pCut : std::function<void()>();
-    lock.unlock();
-    if (cut)
+    if (!deadline.m_pCut || !*deadline.m_pCut)
     {
-        try
-        {
-            cut();
-        }
-        catch (...)
-        {
-            // The process ends all the same.
-        }
+        return;
     }
-    GiveUpWritesUnderWay();
-    lock.lock();
+    try
+    {
+        std::thread(
+            [&deadline, cut = *deadline.m_pCut]
+            {
+                try
+                {
+                    cut();
+                }
+                catch (...)
+                {
+                    // The process ends all the same.
+                }
+                std::lock_guard ended(deadline.m_Mutex);
+                deadline.m_bCutEnded = true;
+                deadline.m_Changed.notify_all();
+            })
+            .detach();
+    }
+    catch (...)
+    {
+        // No thread to be had: the process ends without it.
+        return;
+    }
+    deadline.m_Changed.wait_for(lock, kTerminationCutBound, [&deadline] { return deadline.m_bCutEnded; });
 }
 
 void Watch()
@@ -198,13 +207,18 @@ void Watch()
     std::unique_lock lock(deadline.m_Mutex);
     deadline.m_Changed.wait(lock, [&deadline] { return deadline.m_bStarted; });
     WaitUntilHeld(deadline, lock);
+    // The end at once shows at the moment the file layer gives the writes up
+    // (they rename nothing after), both under the deadline's lock: a write
+    // refused or given up finds it begun, and one that starts once it shows
+    // is refused. The file layer's lock, taken inside this one, is held
+    // across no call to the system and no other lock.
     deadline.m_bEnding = true;
+    GiveUpWritesUnderWay();
     if (deadline.m_bWriteGivenUp)
     {
         WriteLine(lock, "%s: a write of its end did not finish within %g seconds of the termination signal; given up\n",
                   Seconds(deadline.m_WriteBound));
     }
-    GiveUpWritesOutsideTheLock(lock);
     if (!deadline.m_pWork)
     {
         WriteLine(lock, "%s: did not end within %g seconds of the termination signal; ended at once\n",

@@ -36,12 +36,21 @@
 // The end at once's own writes (platform/core/Files.h: every atomic write
 // counts as one) hold its bound back the same way, up to kTerminationWriteBound
 // after the signal: a program held on its display whose disk is also slow is
-// not cut in the middle of a flush. When the end at once begins, and again
-// when it is cut, the file layer gives up each write under way
-// (GiveUpWritesUnderWay): its temporary file goes and it renames nothing.
+// not cut in the middle of a flush. As the end at once begins (at the moment
+// TerminationEndAtOnceBegun says so), and again when it is cut, the file layer
+// gives up each write under way (GiveUpWritesUnderWay): it renames nothing
+// after.
+//
+// The deadline's thread waits on nothing but its clock: it makes no call that
+// can wait on a disk, a pipe or a peer, and takes no lock that a thread making
+// such a call holds. It leaves the temporary files of the writes it gave up to
+// the writes themselves, if their calls ever return, and to the next start's
+// sweep; it runs the end at once and what the end at once says when cut on
+// threads of their own and waits for them only up to their bounds.
 //
 // Without writes the bounds together stay well under ten seconds; with them,
-// the process ends within kTerminationWriteBound plus the end at once's bound.
+// the process ends within kTerminationWriteBound plus the end at once's bound
+// plus kTerminationCutBound.
 
 #include "platform/core/StreamsAtOnce.h"
 
@@ -59,6 +68,8 @@ inline constexpr std::chrono::milliseconds kTerminationEndBound{5000};
 inline constexpr std::chrono::milliseconds kTerminationEmergencyBound{3000};
 // How long, from the signal on, writes of the ordered end may hold the end at once back.
 inline constexpr std::chrono::milliseconds kTerminationWriteBound{60000};
+// How long what the end at once says when cut may take.
+inline constexpr std::chrono::milliseconds kTerminationCutBound{2000};
 
 // Arms the deadline for the process: from now on the first signal that
 // arrives on the descriptor of TerminationSignals.h, or the first
@@ -89,9 +100,10 @@ bool OnTerminationEndAtOnceThread();
 class TerminationEmergency
 {
 public:
-    // cut, when given, runs on the deadline's thread when the work has not
+    // cut, when given, runs on a thread of its own when the work has not
     // ended within its bound, before the process ends: it says what the work
-    // left undone (it may not wait for anything the work or a held thread has).
+    // left undone. The process ends kTerminationCutBound later whether it has
+    // returned or not.
     explicit TerminationEmergency(std::function<void()> work, std::function<void()> cut = {});
     // Once the work has begun, it waits for the process's end.
     ~TerminationEmergency();

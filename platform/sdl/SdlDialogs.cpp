@@ -306,6 +306,14 @@ void CloseSdlBoxes()
     }
 }
 
+void ResetSdlBoxesForTest()
+{
+    if (SharedBoxState* shared = g_pShared.load())
+    {
+        shared->m_bClosed.store(false);
+    }
+}
+
 int ShowSdlMessageBox(const WindowSystem& system, WindowHandle owner, std::string_view text, std::string_view caption,
                       uint32_t type)
 {

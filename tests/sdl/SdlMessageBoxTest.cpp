@@ -686,4 +686,29 @@ TEST(SdlBoxProcessTest, ACloseEndsTheBoxUpAndEveryLaterOne)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the box up was left, 2: a later one was, 4: another process was not";
 }
 
+// A test that closed the boxes (a close signal taken in its process) leaves
+// the next one a box that lives: its process is not ended as it starts.
+TEST(SdlBoxProcessTest, TheResetForTestsLetsTheNextBoxLive)
+{
+    const pid_t game = ::fork();
+    ASSERT_GE(game, 0);
+    if (game == 0)
+    {
+        platform::CloseSdlBoxes();
+        platform::ResetSdlBoxesForTest();
+        platform::SdlBoxProcessScope scope;
+        const pid_t box = ::fork();
+        if (box == 0)
+        {
+            ::_exit(5);
+        }
+        int status = 0;
+        ::_exit(::waitpid(box, &status, 0) == box && WIFEXITED(status) && WEXITSTATUS(status) == 5 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(game, &status, 0), game);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the box's process was ended as it started";
+}
+
 } // namespace

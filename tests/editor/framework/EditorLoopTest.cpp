@@ -14,6 +14,7 @@
 #include "editor/stage/StageEditorWindow.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/Files.h"
+#include "platform/core/TemporaryFiles.h"
 #include "platform/core/TerminationDeadline.h"
 #include "tests/editor/framework/EditorTestSupport.h"
 
@@ -567,8 +568,9 @@ TEST_F(EditorEndFilesTest, ADatabaseSaveUnderASignalOnASlowDiskEndsInOrderWithIt
 }
 
 // A write in order that never ends (a disk that no longer answers) is given
-// up at the write bound (1 s here in place of 60): its temporary file goes and
-// it renames nothing; the end at once writes the file from its copy, the bytes
+// up at the write bound (1 s here in place of 60): it renames nothing, and its
+// temporary file, which its write never comes back to remove, is left for the
+// next start's sweep; the end at once writes the file from its copy, the bytes
 // that write was writing, and not the one the writes in order have written.
 // Where the end at once's own write never ends either, it is cut at its bound,
 // the file keeps its old bytes, and it is named on the standard error stream
@@ -580,9 +582,10 @@ TEST_F(EditorEndFilesTest, AWriteThatNeverEndsIsGivenUpAndEachFileNotWrittenIsNa
         const char* m_pWhat;
         int m_nNeverFlushes; // after the first (EditConfig.dat's); -1: all
         bool m_bVariablesWritten;
+        int m_nTemporaryFilesLeft; // of GValInfo.dat: one for each write held
     } cases[] = {
-        {"the end at once writes it", 1, true},
-        {"the end at once's write never ends either", -1, false},
+        {"the end at once writes it", 1, true, 1},
+        {"the end at once's write never ends either", -1, false, 2},
     };
     const std::string unsaved = "data\\GValInfo.dat を保存できませんでした！";
     PublishAndChangeAgain();
@@ -624,7 +627,20 @@ TEST_F(EditorEndFilesTest, AWriteThatNeverEndsIsGivenUpAndEachFileNotWrittenIsNa
             << ReportIn(m_Shared);
         EXPECT_NE(ReportIn(m_Shared).find("Save data\\EditConfig.dat : written\r\n"), std::string::npos)
             << ReportIn(m_Shared);
-        EXPECT_EQ(OthersIn(m_Shared / "data"), "");
+        std::string left;
+        for (int i = 0; i < c.m_nTemporaryFilesLeft; ++i)
+        {
+            left += "GValInfo\\.dat\\.tmp-[A-Za-z0-9]{6} ";
+        }
+        const std::string others = OthersIn(m_Shared / "data");
+        EXPECT_THAT(others, testing::MatchesRegex(left)) << others;
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(m_Shared / "data"))
+        {
+            if (platform::IsTemporaryFileName(entry.path().filename().string()))
+            {
+                std::filesystem::remove(entry.path());
+            }
+        }
     }
 }
 

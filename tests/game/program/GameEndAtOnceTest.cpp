@@ -8,14 +8,17 @@
 
 #include "RuntimeFolderScope.h"
 #include "SignalDisposition.h"
+#include "common/services/LeftTemporaryFiles.h"
 #include "game/engine/GameSession.h"
 #include "game/engine/SaveUnderWay.h"
 #include "game/engine/TestPlay.h"
 #include "game/engine/Thread.h"
 #include "game/program/CloseSignals.h"
 #include "game/program/DisplayLossWatch.h"
+#include "game/program/GameProgram.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/Files.h"
+#include "platform/core/TemporaryFiles.h"
 #include "platform/core/TerminationDeadline.h"
 #include "platform/core/TestPlayLink.h"
 #include "tests/game/data/GameDataTest.h"
@@ -235,6 +238,9 @@ TEST_F(GameEndAtOnceTest, ASignalEndsTheGameWhileASaveDoesNotLandWithinTheWrites
                               "termination signal"),
                   std::string::npos)
             << report;
+        // A write held in its file's flush never came back to remove its
+        // temporary file: the next start's sweep takes it.
+        EXPECT_EQ(SweepLeftTemporaryFiles(GameWrittenFiles(), platform::FileClockNow()), c.m_Held == Held::File ? 1 : 0);
         EXPECT_EQ(SlotMoney(), c.m_pOutcome == kSaved ? 200 : 100);
         platform::TestPlayReport heard;
         ASSERT_TRUE(editor.WaitReceive(heard, 2000));
@@ -246,7 +252,8 @@ TEST_F(GameEndAtOnceTest, ASignalEndsTheGameWhileASaveDoesNotLandWithinTheWrites
 // copy is a write the signal's end waits for too. On a slow disk the copy and
 // the save land and the game ends in its order; on a disk that never answers
 // the copy is given up at the writes' bound, the slot keeps its file and
-// nothing is left beside it.
+// only the copy's temporary file is left beside it, for the next start's
+// sweep.
 TEST_F(GameEndAtOnceTest, ASignalDuringTheCopyOfADamagedSlotWaitsForItAndTheSave)
 {
     const struct
@@ -305,9 +312,12 @@ TEST_F(GameEndAtOnceTest, ASignalDuringTheCopyOfADamagedSlotWaitsForItAndTheSave
         }
         else
         {
-            EXPECT_EQ(names, (std::set<std::string>{"SaveData01.dat"}));
+            EXPECT_EQ(names.size(), 2u);
+            EXPECT_EQ(names.count("SaveData01.dat"), 1u);
+            EXPECT_EQ(names.rbegin()->rfind("SaveData01.dat.damaged.tmp-", 0), 0u) << *names.rbegin();
             EXPECT_EQ(m_Folder.ReadFile("user_data/SaveData01.dat"), damaged);
             EXPECT_NE(report.find(kNotSaved), std::string::npos) << report;
+            EXPECT_EQ(SweepLeftTemporaryFiles(GameWrittenFiles(), platform::FileClockNow()), 1);
         }
     }
 }

@@ -322,21 +322,17 @@ public:
         return !m_bRefuseReplace && rename();
     }
     void Dropped() override { m_bDropped = true; }
-    void Flushed() override { m_bFlushed = true; }
 
     std::string m_strTemp;
     bool m_bAsked = false;
     bool m_bDropped = false;
-    bool m_bFlushed = false;
-    // Whether the folder's flush came while the gate had not heard the end of the write.
-    bool m_bFolderFlushedBeforeTheEnd = false;
 
 private:
     bool m_bRefuseMade;
     bool m_bRefuseReplace;
 };
 
-TEST(FilesTest, AWriteUnderAGateReplacesItsTargetOnlyWithTheGatesLeaveAndEndsAfterItsFolderFlush)
+TEST(FilesTest, AWriteUnderAGateReplacesItsTargetOnlyWithTheGatesLeave)
 {
     const struct
     {
@@ -361,15 +357,8 @@ TEST(FilesTest, AWriteUnderAGateReplacesItsTargetOnlyWithTheGatesLeaveAndEndsAft
         {
             calls.m_pFlush = [](int) { return errno = EIO, -1; };
         }
-        static TestGate* s_pGate = nullptr;
-        calls.m_pFlushFolder = [](int fd)
-        {
-            s_pGate->m_bFolderFlushedBeforeTheEnd = !s_pGate->m_bFlushed;
-            return ::fsync(fd);
-        };
         const platform::NewFileCalls previous = platform::SetNewFileCalls(calls);
         TestGate gate(c.m_bRefuseMade, c.m_bRefuseReplace);
-        s_pGate = &gate;
         std::string error;
         EXPECT_EQ(platform::WriteFileAtomically("a.dat", "new", 3, &error), c.m_bWritten) << error;
         platform::SetNewFileCalls(previous);
@@ -377,9 +366,6 @@ TEST(FilesTest, AWriteUnderAGateReplacesItsTargetOnlyWithTheGatesLeaveAndEndsAft
         EXPECT_EQ(gate.m_strTemp.rfind("a.dat.tmp-", 0), 0u) << gate.m_strTemp;
         EXPECT_EQ(gate.m_bAsked, !c.m_bRefuseMade && !c.m_bFlushFails);
         EXPECT_EQ(gate.m_bDropped, c.m_bFlushFails);
-        // A write that landed is over only once its folder is flushed.
-        EXPECT_EQ(gate.m_bFlushed, c.m_bWritten);
-        EXPECT_EQ(gate.m_bFolderFlushedBeforeTheEnd, c.m_bWritten);
         if (!c.m_bWritten)
         {
             EXPECT_EQ(error.find("the program is ending") != std::string::npos, !c.m_bFlushFails) << error;

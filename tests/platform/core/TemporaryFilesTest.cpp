@@ -64,8 +64,9 @@ TEST(TemporaryFilesTest, ANameIsATemporaryFileNameOnlyAsTheWritesMakeIt)
 }
 
 // One folder holding a file of each kind; one sweep; only the left
-// temporary files of the program's user, older than its start, are gone.
-TEST(TemporaryFilesTest, OnlyTheProgramsOwnOldTemporaryFilesGoAndEachIsNamed)
+// temporary files of the program's user, older than its start and open
+// nowhere, are gone.
+TEST(TemporaryFilesTest, OnlyTheUsersOwnOldTemporaryFilesThatNobodyHoldsGoAndEachIsNamed)
 {
     TempFolder project;
     const timespec start = platform::FileClockNow();
@@ -198,6 +199,35 @@ TEST(TemporaryFilesTest, TheFileOfAWriteUnderWayHasTheNameAndIsNeverTaken)
     EXPECT_EQ(g_Temporary.rfind("slot.dat.tmp-", 0), 0u) << g_Temporary;
     EXPECT_TRUE(g_RemovedDuringTheWrite.empty());
     EXPECT_EQ(project.ReadText("slot.dat"), "new");
+}
+
+// Without the processes' descriptors to read (no /proc), any left file may be
+// a write under way in another copy: none goes. Once they can be read, the
+// old ones do.
+TEST(TemporaryFilesTest, WhereItCannotTellWhichFilesAreOpenItKeepsEveryOne)
+{
+    TempFolder project;
+    const timespec start = platform::FileClockNow();
+    const char* const names[] = {"SaveData01.dat.tmp-Ab12Z9", "CustomKey.dat.tmp-qWeRtY"};
+    for (const char* name : names)
+    {
+        project.WriteFile(fs::path("user_data") / name, std::string("left"));
+        SetChanged(fs::path("user_data") / name, Plus(start, -3600));
+    }
+    fs::create_directories("empty");
+    for (const char* processes : {"empty", "missing"})
+    {
+        SCOPED_TRACE(processes);
+        const std::string before = platform::SetProcessesFolder((fs::current_path() / processes).string());
+        const std::vector<std::string> removed = RemoveLeft("user_data", start);
+        platform::SetProcessesFolder(before);
+        EXPECT_TRUE(removed.empty());
+        for (const char* name : names)
+        {
+            EXPECT_TRUE(fs::exists(fs::path("user_data") / name)) << name;
+        }
+    }
+    EXPECT_EQ(RemoveLeft("user_data", start).size(), std::size(names));
 }
 
 // The fault itself: a program killed while its save is held in the flush

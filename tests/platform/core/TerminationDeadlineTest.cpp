@@ -4,6 +4,8 @@
 // waits on.
 #include "platform/core/TerminationDeadline.h"
 
+#include "TempFolder.h"
+#include "platform/core/Files.h"
 #include "platform/core/TerminationSignals.h"
 
 #include <fcntl.h>
@@ -17,9 +19,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -373,6 +378,102 @@ TEST(TerminationDeadlineTest, AnErrorStreamNobodyReadsHoldsNoEnd)
         ASSERT_TRUE(status) << "still running 20 s after the signal";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
         EXPECT_EQ(pipe.Unread(), pipe.m_nFilled);
+    }
+}
+
+// A disk that stops answering (a network folder whose server went away):
+// every flush and every removal of a temporary file never returns.
+int NeverAnswers(int)
+{
+    for (;;)
+    {
+        std::this_thread::sleep_for(1h);
+    }
+}
+
+int NeverRemoves(const char*)
+{
+    for (;;)
+    {
+        std::this_thread::sleep_for(1h);
+    }
+}
+
+bool WriteHeld(const char* text)
+{
+    return platform::WriteFileAtomically("file.dat", text, std::strlen(text));
+}
+
+// On a disk that never answers, the bounds still end the process with 1:
+// the deadline's thread neither removes a given-up write's temporary file
+// nor waits for what its end at once says when cut. The file keeps its old
+// bytes; the temporary files are left to the next start's sweep. A child of
+// the test's own with a bound of its own, so that an end that waits fails
+// instead of stalling.
+TEST(TerminationDeadlineTest, ADiskThatNeverAnswersHoldsNoEnd)
+{
+    struct Case
+    {
+        const char* m_pWhat;
+        bool m_bOrderedWrite; // the ordered end writes (held to the write bound)
+        bool m_bAtOnceWrite;  // the end at once writes (cut at its bound)
+        bool m_bCutWaits;     // what it says when cut waits for a lock its held write keeps
+    };
+    const Case cases[] = {
+        {"a write of the ordered end given up", true, false, false},
+        {"a write of the end at once cut", false, true, false},
+        {"both", true, true, false},
+        {"what the cut says waits for the held write", false, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        TempFolder folder;
+        folder.WriteFile("file.dat", std::string("old"));
+        const std::optional<int> status = RunInChild(
+            [&c]
+            {
+                // Its lines are not what is under test.
+                const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+                ::dup2(nowhere, STDERR_FILENO);
+                platform::NewFileCalls calls = platform::SystemNewFileCalls();
+                calls.m_pFlush = NeverAnswers;
+                calls.m_pFlushFolder = NeverAnswers;
+                calls.m_pRemove = NeverRemoves;
+                platform::SetNewFileCalls(calls);
+                platform::ArmTerminationDeadline(kShort, kShort, 1s);
+                // A lock the end at once keeps through its write (as a report log's).
+                static std::mutex s_Log;
+                platform::TerminationEmergency emergency(
+                    [&c]
+                    {
+                        if (c.m_bAtOnceWrite)
+                        {
+                            std::lock_guard log(s_Log);
+                            WriteHeld("at once");
+                        }
+                    },
+                    [&c]
+                    {
+                        if (c.m_bCutWaits)
+                        {
+                            std::lock_guard log(s_Log);
+                        }
+                    });
+                platform::StartTerminationDeadline();
+                if (c.m_bOrderedWrite)
+                {
+                    WriteHeld("new");
+                }
+                Held();
+            },
+            20s);
+        ASSERT_TRUE(status) << "still running 20 s after the signal";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+        EXPECT_EQ(folder.ReadText("file.dat"), "old");
+        const int temporaryFiles = (c.m_bOrderedWrite ? 1 : 0) + (c.m_bAtOnceWrite ? 1 : 0);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
+                  1 + temporaryFiles);
     }
 }
 

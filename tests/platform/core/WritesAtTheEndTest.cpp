@@ -1,7 +1,7 @@
 // Every atomic write under a termination's bounds: it holds the end back,
 // the end at once's own writes too, up to the write bound; once the end at
-// once begins, a write under way renames nothing and leaves no temporary
-// file, and a write started elsewhere is refused. Each case runs in a process
+// once begins, a write under way renames nothing and, when its call returns,
+// leaves no temporary file, and a write started elsewhere is refused. Each case runs in a process
 // of its own that the bounds end.
 #include "TempFolder.h"
 #include "platform/core/Files.h"
@@ -34,7 +34,7 @@ enum class Disk
 {
     Slow,         // 1.5 seconds each
     Never,        // never return
-    UntilGivenUp, // return once the end at once has given the write up
+    UntilGivenUp, // return once the end at once has begun (the write is given up)
 };
 Disk g_Disk = Disk::Slow;
 
@@ -51,8 +51,7 @@ int Flush(int fd)
             std::this_thread::sleep_for(1h);
         }
     case Disk::UntilGivenUp:
-        // Until the end at once has removed the temporary file.
-        for (struct stat st; ::fstat(fd, &st) == 0 && st.st_nlink > 0;)
+        while (!platform::TerminationEndAtOnceBegun())
         {
             std::this_thread::sleep_for(1ms);
         }
@@ -104,14 +103,15 @@ TEST(WritesAtTheEndTest, EveryAtomicWriteHoldsTheEndBackAndIsGivenUpWholeAtItsBo
         int m_nCode;
         const char* m_pFile; // what file.dat holds after
         bool m_bNewFile;     // new.dat is there after
+        bool m_bTempLeft;    // a temporary file of file.dat is left (to the next start's sweep)
         testing::Matcher<const std::string&> m_Output;
     };
     const Case cases[] = {
         {"an atomic write on a slow disk is waited for", Disk::Slow, 20s, 20s, [] { std::_Exit(Write("new") ? 7 : 8); },
-         [] {}, 7, "new", false, Not(HasSubstr("at once"))},
+         [] {}, 7, "new", false, false, Not(HasSubstr("at once"))},
         {"a new file on a slow disk is waited for", Disk::Slow, 20s, 20s,
          [] { std::_Exit(platform::WriteNewFile("new.dat", "n", 1) == platform::NewFile::Made ? 7 : 8); }, [] {}, 7,
-         "old", true, Not(HasSubstr("at once"))},
+         "old", true, false, Not(HasSubstr("at once"))},
         {"a write given up at the write bound renames nothing after", Disk::UntilGivenUp, 20s, 1s,
          []
          {
@@ -128,7 +128,7 @@ TEST(WritesAtTheEndTest, EveryAtomicWriteHoldsTheEndBackAndIsGivenUpWholeAtItsBo
                  std::this_thread::sleep_for(1ms);
              }
          },
-         1, "old", false,
+         1, "old", false, false,
          AllOf(HasSubstr("a write of its end did not finish within 1 seconds of the termination signal; given up"),
                HasSubstr("written: 0\n"))},
         {"the end at once's own writes on a slow disk are waited for, one after the other", Disk::Slow, 500ms, 20s,
@@ -138,9 +138,9 @@ TEST(WritesAtTheEndTest, EveryAtomicWriteHoldsTheEndBackAndIsGivenUpWholeAtItsBo
              const bool first = Write("first");
              std::fprintf(stderr, "at once: %d\n", first && Write("at once"));
          },
-         1, "at once", false, AllOf(HasSubstr("at once: 1\n"), Not(HasSubstr("did not finish")))},
+         1, "at once", false, false, AllOf(HasSubstr("at once: 1\n"), Not(HasSubstr("did not finish")))},
         {"the end at once's own write that never returns is cut at the write bound", Disk::Never, 1s, 2s, Held,
-         [] { Write("at once"); }, 1, "old", false,
+         [] { Write("at once"); }, 1, "old", false, true,
          AllOf(HasSubstr("a write of its end at once did not finish within 2 seconds of the termination signal; "
                          "ended\n"),
                HasSubstr("cut\n"))},
@@ -166,7 +166,15 @@ TEST(WritesAtTheEndTest, EveryAtomicWriteHoldsTheEndBackAndIsGivenUpWholeAtItsBo
             testing::ExitedWithCode(c.m_nCode), c.m_Output);
         EXPECT_EQ(folder.ReadText("file.dat"), c.m_pFile);
         EXPECT_EQ(std::filesystem::exists("new.dat"), c.m_bNewFile);
-        EXPECT_EQ(Others(), "");
+        const std::string others = Others();
+        if (c.m_bTempLeft)
+        {
+            EXPECT_THAT(others, testing::MatchesRegex("file\\.dat\\.tmp-[A-Za-z0-9]{6} ")) << others;
+        }
+        else
+        {
+            EXPECT_EQ(others, "");
+        }
     }
 }
 
