@@ -80,8 +80,10 @@ std::vector<unsigned char> Image(int file)
 }
 
 // Writes a file (temporary file, checked writes, flush, rename) with its
-// version word and image. False, with the reason, when it was not written.
-bool WriteImage(const char* path, const std::vector<unsigned char>& image, std::string& reason)
+// version word and image; with SameBytes::Keep, not when the file holds
+// those bytes already. False, with the reason, when it was not written.
+bool WriteImage(const char* path, const std::vector<unsigned char>& image, std::string& reason,
+                SameBytes same = SameBytes::Rewrite)
 {
     std::unique_ptr<DataFileWriter> out = OpenDataFileForWrite(path, &reason);
     if (!out)
@@ -89,7 +91,7 @@ bool WriteImage(const char* path, const std::vector<unsigned char>& image, std::
         return false;
     }
     out->WriteBytes(image.data(), image.size());
-    return CloseDataFile(std::move(out), &reason);
+    return CloseDataFile(std::move(out), &reason, same);
 }
 
 // What became of a write of the main thread.
@@ -317,14 +319,11 @@ std::vector<FileSaveError> SaveEditorFilesAtOnce()
         for (int i = 0; i < kFileCount; ++i)
         {
             // A write of the main thread under way has been given up by the
-            // file layer, unless its new bytes, those of the copy, are in
+            // file layer, unless its new bytes, those of the copy, were in
             // place by the file's name already (its folder's flush may still
-            // be under way): the copy is written when they are not.
+            // be under way): the copy is written below unless the file holds
+            // its bytes.
             const Writer writer = files.m_Writers[i];
-            if (writer == Writer::InOrder && platform::InPlaceAtTheEnd(kFilePaths[i]))
-            {
-                files.m_bOnDisk[i] = true;
-            }
             write[i] = !files.m_bOnDisk[i] && writer != Writer::AtOnce && writer != Writer::AtOnceEnded;
             if (write[i])
             {
@@ -338,7 +337,7 @@ std::vector<FileSaveError> SaveEditorFilesAtOnce()
     for (int i = 0; i < kFileCount; ++i)
     {
         std::string reason;
-        if (write[i] && !WriteImage(kFilePaths[i], images[i], reason))
+        if (write[i] && !WriteImage(kFilePaths[i], images[i], reason, SameBytes::Keep))
         {
             errors.push_back({kFilePaths[i], reason});
         }

@@ -892,22 +892,6 @@ std::vector<EndWrite> WritesAtTheEndToName()
     return named;
 }
 
-bool InPlaceAtTheEnd(std::string_view storedPath)
-{
-    WritesUnderWay& writes = Writes();
-    std::lock_guard lock(writes.m_Mutex);
-    for (auto recorded = writes.m_Record.rbegin(); recorded != writes.m_Record.rend(); ++recorded)
-    {
-        if (recorded->m_Write.m_strPath == storedPath && !recorded->m_bLeftOut)
-        {
-            const EndWriteState state = recorded->m_Write.m_State;
-            return state == EndWriteState::FolderFlush || state == EndWriteState::Written ||
-                   state == EndWriteState::FolderUnflushed;
-        }
-    }
-    return false;
-}
-
 void GiveUpWritesUnderWay()
 {
     WritesUnderWay& writes = Writes();

@@ -236,9 +236,6 @@ void RecordWritesAtTheEnd();
 // writes' own threads wait on: it reads memory only, under a lock that no
 // thread holds across a system call.
 std::vector<EndWrite> WritesAtTheEndToName();
-// True when the last write of the file (its stored path, as the write was
-// given it) in the record has its new bytes in place by the file's name.
-bool InPlaceAtTheEnd(std::string_view storedPath);
 
 // Creates a folder and its missing parents. True when the folder exists afterwards.
 bool CreateFolders(std::string_view storedPath);
