@@ -286,6 +286,8 @@ int QtDialogs::Run(QDialog& dialog)
     // of the modal runs closes it as cancelled before any window goes (the
     // loops Qt runs inside it first).
     WindowSystem::ModalRun run(m_System, [&dialog] { dialog.done(QDialog::Rejected); });
+    // The editor's windows take no input while it is up, as below every modal run.
+    WindowSystem::InputBlock block(m_System);
     if (run.Ended())
     {
         return QDialog::Rejected;

@@ -93,6 +93,8 @@ protected:
     // Every pop-up (a menu, a combo's list), the tool tip, a drag, then every
     // box and dialog in a loop of Qt's own, innermost first.
     void EndNativeLoops() override;
+    // The windows below a modal run refuse the desktop's focus, those above it take it again.
+    void InputBlocksChanged() override { FollowFocusRefusals(); }
 
 private:
     class Bridge;

@@ -49,6 +49,7 @@ bool ScriptedDialogs::StaysOpen(WindowSystem::ModalRun* run)
 int ScriptedDialogs::MessageBox(WindowHandle owner, std::string_view text, std::string_view caption, uint32_t type)
 {
     std::optional<WindowSystem::ModalRun> run;
+    std::optional<WindowSystem::InputBlock> block; // as a native one, it keeps the windows below from input
     if (WindowSystem* system = SystemFor(owner))
     {
         run.emplace(*system);
@@ -56,6 +57,7 @@ int ScriptedDialogs::MessageBox(WindowHandle owner, std::string_view text, std::
         {
             return DismissedAnswer(type);
         }
+        block.emplace(*system);
     }
     m_Boxes.push_back({owner, std::string(text), std::string(caption), type});
     int answer = DismissedAnswer(type);
@@ -82,12 +84,14 @@ bool ScriptedDialogs::OpenFile(const FileDialogRequest& request, std::vector<std
 {
     paths.clear();
     std::optional<WindowSystem::ModalRun> run;
+    std::optional<WindowSystem::InputBlock> block; // as a native one, it keeps the windows below from input
     if (WindowSystem* system = SystemFor(request.m_hOwner))
     {
         if (run.emplace(*system).Ended())
         {
             return false;
         }
+        block.emplace(*system);
     }
     m_FileRequests.push_back(request);
     FileAnswer answer = NextFileAnswer();
@@ -103,12 +107,14 @@ bool ScriptedDialogs::SaveFile(const FileDialogRequest& request, std::string& pa
 {
     path.clear();
     std::optional<WindowSystem::ModalRun> run;
+    std::optional<WindowSystem::InputBlock> block; // as a native one, it keeps the windows below from input
     if (WindowSystem* system = SystemFor(request.m_hOwner))
     {
         if (run.emplace(*system).Ended())
         {
             return false;
         }
+        block.emplace(*system);
     }
     m_FileRequests.push_back(request);
     FileAnswer answer = NextFileAnswer();
@@ -125,12 +131,14 @@ bool ScriptedDialogs::BrowseFolder(WindowHandle owner, std::string_view startFol
 {
     path.clear();
     std::optional<WindowSystem::ModalRun> run;
+    std::optional<WindowSystem::InputBlock> block; // as a native one, it keeps the windows below from input
     if (WindowSystem* system = SystemFor(owner))
     {
         if (run.emplace(*system).Ended())
         {
             return false;
         }
+        block.emplace(*system);
     }
     m_FolderStarts.emplace_back(startFolder);
     FileAnswer answer = NextFileAnswer();

@@ -5,7 +5,8 @@
 //
 // Each box and dialog is a modal run of its owner's window system (else of
 // the active window's, else of the one given to UseWindowSystem), as the
-// native ones are: while that system's modal runs end (the program's end), a
+// native ones are, and keeps that system's windows from input while it is up
+// (WindowSystem::InputBlock): while the modal runs end (the program's end), a
 // box or dialog is not shown (nor recorded) and answers as closed, and one
 // whose WhileOpen step brought the end answers so too.
 

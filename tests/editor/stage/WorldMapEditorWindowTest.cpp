@@ -181,7 +181,7 @@ TEST_F(WorldMapWindowTest, OpensFromTheStageEditorAndEveryCloseBringsTheStageEdi
     EXPECT_EQ(MainWindow.m_nViewMode, kViewModeWorldMap);
     EXPECT_EQ(world->Native()->Text(), "ワールドマップ");
     EXPECT_FALSE(Window()->Native()->IsVisible()) << "the other windows are hidden while it is open";
-    EXPECT_FALSE(Window()->Native()->IsEnabled());
+    EXPECT_FALSE(m_System.TakesInput(Window()->Handle()));
     ASSERT_NE(world->ChipPalette(), nullptr);
     EXPECT_EQ(world->EventPalette(), nullptr);
     platform::ModelToolBar* bar = DummyOf(*world)->GetToolBar();
@@ -219,9 +219,10 @@ TEST_F(WorldMapWindowTest, OpensFromTheStageEditorAndEveryCloseBringsTheStageEdi
     EXPECT_TRUE(world->ChipPalette()->Native()->IsVisible());
     EXPECT_FALSE(Window()->Native()->IsVisible());
 
-    // Closing the window asks; No keeps it.
+    // Closing the window asks, once the handler has returned; No keeps it.
     m_Boxes.AnswerBoxes({platform::kIdNo});
     platform::SendWindowMessage(world->Handle(), platform::kWmClose, 0, 0);
+    m_System.PumpMessages();
     ASSERT_NE(LastBox(), nullptr);
     EXPECT_EQ(LastBox()->m_strText, "ワールドマップのエディットを終了しますか？");
     EXPECT_EQ(LastBox()->m_strCaption, "終了確認");
@@ -235,7 +236,7 @@ TEST_F(WorldMapWindowTest, OpensFromTheStageEditorAndEveryCloseBringsTheStageEdi
     EXPECT_EQ(world->ChipPalette(), nullptr) << "its palette went with it";
     EXPECT_EQ(MainWindow.m_nViewMode, kViewModeStage);
     EXPECT_TRUE(Window()->Native()->IsVisible());
-    EXPECT_TRUE(Window()->Native()->IsEnabled());
+    EXPECT_TRUE(m_System.TakesInput(Window()->Handle()));
 
     // Opened again: palette 0 and an empty history; closed with Yes: the same end.
     Command(kCmdWorldMap);
@@ -244,6 +245,7 @@ TEST_F(WorldMapWindowTest, OpensFromTheStageEditorAndEveryCloseBringsTheStageEdi
     EXPECT_FALSE(WorldMapEdit.CanUndo());
     m_Boxes.AnswerBoxes({platform::kIdYes});
     platform::SendWindowMessage(World()->Handle(), platform::kWmClose, 0, 0);
+    m_System.PumpMessages();
     EXPECT_EQ(World()->Handle(), nullptr);
     EXPECT_EQ(MainWindow.m_nViewMode, kViewModeStage);
 }
@@ -264,7 +266,7 @@ TEST_F(WorldMapWindowTest, ABitmapThatDoesNotLoadKeepsTheWorldMapClosedAndTheSta
         EXPECT_TRUE(m_System.IsWindow(MainWindow.Handle())) << "the editor goes on";
         EXPECT_EQ(MainWindow.m_nViewMode, kViewModeStage);
         EXPECT_TRUE(Window()->Native()->IsVisible());
-        EXPECT_TRUE(Window()->Native()->IsEnabled());
+        EXPECT_TRUE(m_System.TakesInput(Window()->Handle()));
         EXPECT_EQ(Stage.CellAt(2, 1), 3);
         fs::rename("held.bmp", fs::path("bmp") / name);
     }
@@ -1022,6 +1024,57 @@ TEST_F(WorldMapWindowTest, TheEndsMessageInTheTemplatesEventDialogCancelsItAndEn
 // of memory inside a dialog posts it): the dialog ends as cancelled first,
 // and the question comes once the palette's method has returned. No keeps the
 // editor, whose dialogs open again as before.
+TEST_F(WorldMapWindowTest, TheWindowsCloseOrAPaletteSwitchWhileTheEventPalettesDialogIsUpEndsItAsCancelledFirst)
+{
+    OpenWorldMap({"000", "000"});
+    WorldMap.m_Palette.assign(1, Template("城", kWorldPageStage));
+    // What reaches the world-map window while the dialog is up (sent by a
+    // handler: the windows below the dialog take no input from the author).
+    for (bool close : {true, false})
+    {
+        SCOPED_TRACE(close ? "the window's close, then No" : "the map-chip palette");
+        WorldCommand(kCmdMenuEvents);
+        WorldMapEventPalette* palette = World()->EventPalette();
+        ASSERT_NE(palette, nullptr);
+        palette->List().SetCurSel(0, 0);
+        const size_t boxes = m_Boxes.Boxes().size();
+        const size_t runs = m_Runs.Runs().size();
+        bool untouchedWhileUp = false;
+        m_Runs.Answer(
+            [&](DialogBase& dialog)
+            {
+                Type(dialog, kIdWorldEventName, "塔");
+                EXPECT_FALSE(m_System.TakesInput(World()->Handle()));
+                EXPECT_FALSE(m_System.TakesInput(palette->Handle()));
+                m_System.SendMessage(World()->Handle(), close ? platform::kWmClose : platform::kWmCommand,
+                                     close ? 0 : platform::MakeWParam(kCmdMenuMapChips, 0), 0);
+                untouchedWhileUp = World()->EventPalette() == palette && m_System.IsWindow(dialog.Handle()) &&
+                                   m_Boxes.Boxes().size() == boxes;
+            });
+        m_Boxes.AnswerBoxes({platform::kIdNo});
+        Click(*palette, kIdWorldTemplateEdit);
+        m_System.PumpMessages();
+        EXPECT_TRUE(untouchedWhileUp);
+        ASSERT_EQ(m_Runs.Runs().size(), runs + 1);
+        EXPECT_EQ(m_Runs.Runs()[runs].m_nResult, 0);
+        EXPECT_EQ(WorldMap.m_Palette.At(0).m_strName, "城");
+        ASSERT_NE(World(), nullptr);
+        EXPECT_NE(World()->Handle(), nullptr);
+        if (close)
+        {
+            ASSERT_EQ(m_Boxes.Boxes().size(), boxes + 1);
+            EXPECT_EQ(LastBox()->m_strCaption, "終了確認");
+            EXPECT_EQ(World()->EventPalette(), palette);
+        }
+        else
+        {
+            EXPECT_EQ(World()->EventPalette(), nullptr);
+            EXPECT_NE(World()->ChipPalette(), nullptr);
+        }
+        EXPECT_TRUE(m_System.TakesInput(World()->Handle()));
+    }
+}
+
 TEST_F(WorldMapWindowTest, AClosePostedWhileTheEventDialogIsUpCancelsItThenAsks)
 {
     OpenWorldMap({"000", "000"});
