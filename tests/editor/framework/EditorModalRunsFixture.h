@@ -43,21 +43,21 @@ constexpr int kModalRunsPatience = 30000; // milliseconds
 // What an enclosing dialog's author does to open the next dialog of the way.
 using ModalStep = std::function<void(DialogBase& dialog)>;
 
-// A window of the application whose first idle step, inside the editor's
-// loop, does what the author does there.
+// A window of the application whose idle steps, inside the editor's loop,
+// do what the author does there: one step in each idle turn, in order.
 class IdleOpener : public WindowBase
 {
 public:
     void OnIdle() override
     {
-        if (m_Open)
+        if (m_nNext < m_Steps.size())
         {
-            std::function<void()> open = std::move(m_Open);
-            m_Open = nullptr;
-            open();
+            std::function<void()> step = m_Steps[m_nNext++];
+            step();
         }
     }
-    std::function<void()> m_Open;
+    std::vector<std::function<void()>> m_Steps;
+    size_t m_nNext = 0;
 };
 
 // A way to a modal run: from the editor's loop, then inside each run on the way.
@@ -203,14 +203,14 @@ protected:
         Prepare();
         return true;
     }
-    // The editor's loop, whose first idle step does `open`, until it ends (a
-    // loop that does not end within the patience is ended with a quit); then
-    // the shut-down, and the files it wrote.
-    EditorRunEnd RunAndShutDown(const std::function<void()>& open)
+    // The editor's loop, whose idle turns take the steps in order, until it
+    // ends (a loop that does not end within the patience is ended with a
+    // quit); then the shut-down, and the files it wrote.
+    EditorRunEnd RunAndShutDown(std::vector<std::function<void()>> steps)
     {
         EditorRunEnd outcome;
         IdleOpener opener;
-        opener.m_Open = open;
+        opener.m_Steps = std::move(steps);
         App.AddWindow(&opener);
         AppActive = 1;
         const platform::WindowHandle main = MainWindow.Handle();

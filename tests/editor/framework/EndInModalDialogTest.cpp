@@ -338,13 +338,13 @@ protected:
             return outcome;
         }
         EndingAuthor author(m_System, ending, row.m_Steps);
-        static_cast<EditorRunEnd&>(outcome) = RunAndShutDown(
-            [&]
-            {
-                row.m_Open();
-                // Every dialog was cancelled, or the row has none (or missed its own): the end comes now.
-                author.SendEnd();
-            });
+        auto open = [&]
+        {
+            row.m_Open();
+            // Every dialog was cancelled, or the row has none (or missed its own): the end comes now.
+            author.SendEnd();
+        };
+        static_cast<EditorRunEnd&>(outcome) = RunAndShutDown({open});
         outcome.m_strReached = author.Reached();
         outcome.m_OpenedAfterEnd = author.OpenedAfterEnd();
         outcome.m_OtherNatives = author.OtherNatives();

@@ -398,13 +398,13 @@ protected:
         SweepAuthor author(
             m_System, row, end, [this](platform::WindowHandle outer) { FeedSweep(outer); },
             [this](platform::WindowHandle outer) { CheckSweep(outer); });
-        static_cast<EditorRunEnd&>(outcome) = RunAndShutDown(
-            [&]
-            {
-                row.m_Way.m_Open();
-                // The row's runs have all returned (or it missed its dialog): the end comes now.
-                author.SendEnd();
-            });
+        auto open = [&]
+        {
+            row.m_Way.m_Open();
+            // The row's runs have all returned (or it missed its dialog): the end comes now.
+            author.SendEnd();
+        };
+        static_cast<EditorRunEnd&>(outcome) = RunAndShutDown({open});
         outcome.m_strReached = author.Reached();
         outcome.m_bSwept = author.Swept();
         outcome.m_bOkRefused = author.OkRefused();
@@ -539,6 +539,7 @@ TEST_F(InputBelowDialogTest, NoOtherWindowTakesInputWhileADialogIsUpAndTheEndSti
 {
     for (const SweepRow& row : Rows())
     {
+        if (const char* only = std::getenv("TMP_ROW");
         for (InnerEnd end : {InnerEnd::Cancel, InnerEnd::Ok})
         {
             if (end == InnerEnd::Ok && row.m_Where == SweepIn::Target)
@@ -683,6 +684,7 @@ TEST_F(InputBelowDialogTest, APaletteThatGoesWhileOneOfItsDialogsIsUpEndsTheDial
     };
     for (const Case& each : cases)
     {
+        if (const char* only = std::getenv("TMP_CASE");
         for (PaletteGoes goes : {PaletteGoes::Switch, PaletteGoes::Close})
         {
             SCOPED_TRACE(each.m_strDialog + (goes == PaletteGoes::Switch ? ", switched" : ", closed"));
@@ -698,24 +700,26 @@ TEST_F(InputBelowDialogTest, APaletteThatGoesWhileOneOfItsDialogsIsUpEndsTheDial
                 return nullptr;
             };
             PaletteGoesAuthor author(m_System, goes, palette);
-            const EditorRunEnd end = RunAndShutDown(
-                [&]
-                {
-                    StageCommand(each.m_nPaletteCommand);
-                    ASSERT_FALSE(Window()->Palettes().empty());
-                    Click(*Window()->Palettes().front(), each.m_nButton);
-                    if (goes == PaletteGoes::Switch)
-                    {
-                        // The switch went ahead once the dialog had ended.
-                        EXPECT_EQ(StageEdit.m_nPalette, kPaletteMapChip);
-                        EXPECT_NE(Window()->ChipPalette(), nullptr);
-                        EXPECT_EQ(Window()->Palettes().size(), 1u);
-                        // As cancelled: nothing of the dialog's is kept.
-                        EXPECT_EQ(Stage.m_Enemy.Count(), placements);
-                        EXPECT_EQ(Stage.m_PaletteEvent.Count(), templates);
-                        platform::PostWindowMessage(MainWindow.Handle(), kWmTerminate, 0, 0);
-                    }
-                });
+            auto open = [&]
+            {
+                StageCommand(each.m_nPaletteCommand);
+                ASSERT_FALSE(Window()->Palettes().empty());
+                Click(*Window()->Palettes().front(), each.m_nButton);
+            };
+            // In the turn after: the switch went ahead once the dialog had ended as cancelled.
+            auto switched = [&]
+            {
+                EXPECT_EQ(StageEdit.m_nPalette, kPaletteMapChip);
+                ASSERT_NE(Window(), nullptr);
+                EXPECT_NE(Window()->ChipPalette(), nullptr);
+                EXPECT_EQ(Window()->Palettes().size(), 1u);
+                EXPECT_EQ(Stage.m_Enemy.Count(), placements);
+                EXPECT_EQ(Stage.m_PaletteEvent.Count(), templates);
+                platform::PostWindowMessage(MainWindow.Handle(), kWmTerminate, 0, 0);
+            };
+            const EditorRunEnd end =
+                RunAndShutDown(goes == PaletteGoes::Switch ? std::vector<std::function<void()>>{open, switched}
+                                                           : std::vector<std::function<void()>>{open});
             ASSERT_FALSE(end.m_bTimedOut) << "the editor did not end";
             EXPECT_NE(author.m_hDialog, platform::WindowHandle{}) << "the dialog did not open";
             // The dialog's loop returned while the dialog and its palette were there.
