@@ -29,14 +29,6 @@ void EditorApp::ShowAllWindows(int show)
     }
 }
 
-void EditorApp::EnableAllWindows(int enable)
-{
-    for (WindowBase* window : m_Windows)
-    {
-        window->Enable(enable);
-    }
-}
-
 ModelessSheet* EditorApp::FindSheet(platform::WindowHandle sheetWindow) const
 {
     if (!sheetWindow)

@@ -42,7 +42,8 @@ public:
     // Removes the first entry equal to the window; 1 when there was one.
     int RemoveWindow(WindowBase* window);
     void ShowAllWindows(int show);
-    void EnableAllWindows(int enable);
+    // Which windows take input is not the list's: it is the window core's
+    // rule of modal runs (platform::WindowSystem::InputBlock).
 
     // 1 when the message was used: translated by an accelerator table of a
     // registered window (for the active window, first the keys it passes to

@@ -8,6 +8,7 @@
 #include "platform/window/ScrollBarModel.h"
 
 #include <algorithm>
+#include <optional>
 
 DialogBase::DialogBase(WindowBase* centreOn, int centreOnClient) : WindowBase(centreOn, centreOnClient)
 {
@@ -293,9 +294,10 @@ void DialogBase::HideOtherWindows()
     {
         OwnerApp().ShowAllWindows(0);
     }
-    if (m_nShowFlags & kShowFlagDisableOthers)
+    platform::WindowSystem* system = System();
+    if ((m_nShowFlags & kShowFlagDisableOthers) && system && !m_pOthersBlock)
     {
-        OwnerApp().EnableAllWindows(0);
+        m_pOthersBlock = std::make_unique<platform::WindowSystem::InputBlock>(*system);
     }
 }
 
@@ -305,10 +307,7 @@ void DialogBase::RestoreOtherWindows()
     {
         OwnerApp().ShowAllWindows(1);
     }
-    if (m_nShowFlags & kShowFlagDisableOthers)
-    {
-        OwnerApp().EnableAllWindows(1);
-    }
+    m_pOthersBlock.reset();
 }
 
 int DialogBase::RunModal(int showFlags)
@@ -353,21 +352,14 @@ int DialogBase::RunDialogBox()
     }
     m_State = DialogWindowState();
     m_State.m_pDialogProc = m_pProcedure;
-    // The owner takes no input while its modal dialog runs.
-    platform::NativeWindow* owner = system->Resolve(system->TopLevelOf(m_hParent));
-    platform::WindowHandle ownerHandle = owner ? owner->Handle() : nullptr;
-    bool disabledOwner = owner && owner->IsEnabled();
-    if (disabledOwner)
-    {
-        owner->Enable(false);
-    }
+    // No window made before the dialog takes input while it runs, whichever is
+    // its owner; the dialog and the windows it opens do.
+    platform::WindowHandle ownerHandle = system->TopLevelOf(m_hParent);
+    std::optional<platform::WindowSystem::InputBlock> block(std::in_place, *system);
     platform::WindowHandle window = CreateDialogWindow(*system, *dialog, m_hParent, m_State);
     if (!window)
     {
-        if (disabledOwner && system->Resolve(ownerHandle))
-        {
-            owner->Enable(true);
-        }
+        block.reset();
         ShowError("ウインドウの生成に失敗！");
         return 0;
     }
@@ -391,10 +383,7 @@ int DialogBase::RunDialogBox()
             Close(0);
         }
     }
-    if (disabledOwner && system->Resolve(ownerHandle))
-    {
-        owner->Enable(true);
-    }
+    block.reset();
     system->DestroyWindow(window);
     if (system->Resolve(ownerHandle))
     {

@@ -93,7 +93,8 @@ public:
     // Stores the result, empties the table of bound controls, then destroys a
     // modeless dialog's window or ends a modal run.
     void Close(int result);
-    // Shows and enables the other windows again as the show flags hid or disabled them.
+    // Shows the other windows again as the show flags hid them, and ends the
+    // block that kept them from input (kShowFlagDisableOthers).
     void RestoreOtherWindows();
 
     // ---- data transfer ----
@@ -242,6 +243,10 @@ private:
 
     DialogWindowState m_State;
     const DialogTemplate* m_pTemplate = nullptr;
+    // Keeps the windows made before this dialog from input while it is open
+    // (kShowFlagDisableOthers): a modeless one (the world-map editor) holds it
+    // until its window goes. A modal one is kept from the other windows by its run anyway.
+    std::unique_ptr<platform::WindowSystem::InputBlock> m_pOthersBlock;
     // Clears the class's current instance when it is this object.
     void (*m_pLeaveClass)(DialogBase* gone) = nullptr;
 };

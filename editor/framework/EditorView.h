@@ -18,10 +18,9 @@ class EditorWindow : public DialogBase
 public:
     using DialogBase::DialogBase;
 
-    // The window and its palettes shown again, hidden, enabled or disabled.
+    // The window and its palettes shown again or hidden.
     virtual void ShowWithPalettes() { Show(1); }
     virtual void HideWithPalettes() { Show(0); }
-    virtual void EnableWithPalettes(int enable) { Enable(enable); }
     // Opens the map-chip palette beside the window, once the window is on the
     // screen (a fresh window does it at once).
     virtual void OpenMapChipPalette() {}

@@ -38,6 +38,7 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 // What the other editor windows do while an entry dialog of a list runs
@@ -602,9 +603,13 @@ int ListBox<T>::RunEntryDialog(std::unique_ptr<Dialog>& holder, EditorApp* app, 
     {
         windows.ShowAllWindows(0);
     }
-    else if (windowMode == kEntryDisablesOthers)
+    // The entry dialog's run keeps every other window from input; this block
+    // covers the making of the dialog too.
+    std::optional<platform::WindowSystem::InputBlock> block;
+    if (platform::WindowSystem* system = platform::SystemOfWindow(m_hOwner);
+        system && windowMode == kEntryDisablesOthers)
     {
-        windows.EnableAllWindows(0);
+        block.emplace(*system);
     }
     int result = 0;
     {
@@ -638,10 +643,6 @@ int ListBox<T>::RunEntryDialog(std::unique_ptr<Dialog>& holder, EditorApp* app, 
     if (windowMode == kEntryHidesOthers)
     {
         windows.ShowAllWindows(1);
-    }
-    else if (windowMode == kEntryDisablesOthers)
-    {
-        windows.EnableAllWindows(1);
     }
     return result;
 }

@@ -3,12 +3,14 @@
 // What the stage editor window, the world-map editor window and their chip
 // palettes share: the view control laid over the usable client area, the
 // scroll bars over a map of cells, the window shown, hidden or disabled with
-// its palettes, its own menu bar, and the pop-up menu of the event mode
-// marked for the cell it opens on.
+// its palettes, its own menu bar, the pop-up menu of the event mode marked
+// for the cell it opens on, and how a window or palette goes while a dialog
+// may be up.
 
 #include "editor/framework/DialogBase.h"
 #include "editor/stage/MapMouseEvent.h"
 
+#include <functional>
 #include <vector>
 
 // The view control (1075) over the usable client area, attached with a canvas of that size.
@@ -31,9 +33,15 @@ void SetScrollBarPage(ScrollBar& bar, int page);
 intptr_t ChipPaletteWindowProc(DialogBase& palette, int& scrollRow, platform::WindowHandle window, uint32_t message,
                                uintptr_t wParam, intptr_t lParam);
 
-// The window and each palette shown or hidden, enabled or disabled.
+// Runs the step once no modal run is left, as the main window's close does
+// (WindowSystem::EndModalRuns): every dialog, box or file dialog open now
+// ends first as cancelled, so nothing the step destroys goes beneath a
+// dialog, or a handler, still on the stack. It runs in a turn of the
+// program's loop, and only while the window is there.
+void AfterModalRuns(const DialogBase& window, std::function<void()> step);
+
+// The window and each palette shown or hidden.
 void ShowWithPalettes(DialogBase& window, const std::vector<DialogBase*>& palettes, int show);
-void EnableWithPalettes(DialogBase& window, const std::vector<DialogBase*>& palettes, int enable);
 
 // The window shows the menu bar.
 void ApplyMenuBar(WindowBase& window, const platform::Menu& menu);

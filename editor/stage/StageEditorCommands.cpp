@@ -236,7 +236,11 @@ void StageEditorWindow::OpenWorldMap()
 void StageEditorWindow::OpenDatabase()
 {
     App.ShowAllWindows(0);
-    App.EnableAllWindows(0);
+    m_pDatabaseBlock.reset();
+    if (platform::WindowSystem* system = System())
+    {
+        m_pDatabaseBlock = std::make_unique<platform::WindowSystem::InputBlock>(*system);
+    }
     m_pDatabase.reset();
     try
     {
@@ -251,7 +255,7 @@ void StageEditorWindow::OpenDatabase()
         // No sheet: the author gets the windows back, the view as it was.
         m_pDatabase.reset();
         App.ShowAllWindows(1);
-        App.EnableAllWindows(1);
+        m_pDatabaseBlock.reset();
     }
 }
 
@@ -370,7 +374,6 @@ void StageEditorWindow::TestPlay()
     // The project is not saved first: the game reads the files as they are on disk.
     if (!MainWindow.StartGame(path))
     {
-        EnableWithPalettes(1);
         TestPlayRunning = 0;
         ShowMessageBox(MainWindow.Handle(), "ゲームプログラムが呼び出せません！", "エラー", platform::kMbOk);
     }

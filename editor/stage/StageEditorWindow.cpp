@@ -165,16 +165,23 @@ intptr_t StageEditorWindow::WindowProc(platform::WindowHandle window, uint32_t m
         handled = 1;
         break;
     case platform::kWmClose:
-        // The editor's two files are written as the author confirms, before any
-        // window goes: one that cannot be written is asked about, and No keeps it all.
-        if (ConfirmEditorClose(MainWindow.Handle()))
-        {
-            Close(0);
-            if (platform::WindowSystem* system = platform::SystemOfWindow(MainWindow.Handle()))
-            {
-                system->DestroyWindow(MainWindow.Handle());
-            }
-        }
+        // As the main window's close: a dialog open now ends first, as
+        // cancelled, and the author is asked once the handler that opened it
+        // has returned. The editor's two files are written as the author
+        // confirms, before any window goes: one that cannot be written is
+        // asked about, and No keeps it all.
+        AfterModalRuns(*this,
+                       [this]
+                       {
+                           if (ConfirmEditorClose(MainWindow.Handle()))
+                           {
+                               Close(0);
+                               if (platform::WindowSystem* system = platform::SystemOfWindow(MainWindow.Handle()))
+                               {
+                                   system->DestroyWindow(MainWindow.Handle());
+                               }
+                           }
+                       });
         return 1;
     case platform::kWmSysCommand:
         if ((wParam & 0xFFF0) != platform::kScMinimize)
@@ -304,6 +311,12 @@ void StageEditorWindow::ClosePalettes(bool chips, bool enemies, bool events)
 
 void StageEditorWindow::OpenMapChipPalette()
 {
+    // The palette it replaces never goes beneath a dialog of its own.
+    if ((m_pEnemyPalette || m_pEventPalette) && System() && System()->ModalRunsUp())
+    {
+        AfterModalRuns(*this, [this] { OpenMapChipPalette(); });
+        return;
+    }
     if (m_pChipPalette || !Handle())
     {
         return;
@@ -323,6 +336,12 @@ void StageEditorWindow::OpenMapChipPalette()
 
 void StageEditorWindow::OpenEnemyPalette()
 {
+    // The palette it replaces never goes beneath a dialog of its own.
+    if ((m_pChipPalette || m_pEventPalette) && System() && System()->ModalRunsUp())
+    {
+        AfterModalRuns(*this, [this] { OpenEnemyPalette(); });
+        return;
+    }
     if (m_pEnemyPalette || !Handle())
     {
         return;
@@ -338,6 +357,12 @@ void StageEditorWindow::OpenEnemyPalette()
 
 void StageEditorWindow::OpenEventPalette()
 {
+    // The palette it replaces never goes beneath a dialog of its own.
+    if ((m_pChipPalette || m_pEnemyPalette) && System() && System()->ModalRunsUp())
+    {
+        AfterModalRuns(*this, [this] { OpenEventPalette(); });
+        return;
+    }
     if (m_pEventPalette || !Handle())
     {
         return;
@@ -422,11 +447,6 @@ void StageEditorWindow::ShowWithPalettes()
 void StageEditorWindow::HideWithPalettes()
 {
     ::ShowWithPalettes(*this, Palettes(), 0);
-}
-
-void StageEditorWindow::EnableWithPalettes(int enable)
-{
-    ::EnableWithPalettes(*this, Palettes(), enable);
 }
 
 void StageEditorWindow::MinimiseWithPalettes()
@@ -540,7 +560,7 @@ void StageEditorWindow::OnDatabaseClosed()
 {
     Stage.Validate();
     App.ShowAllWindows(1);
-    App.EnableAllWindows(1);
+    m_pDatabaseBlock.reset();
     if (m_pChipPalette)
     {
         m_pChipPalette->UpdateScrollRange();
@@ -553,6 +573,5 @@ void StageEditorWindow::OnWorldMapEditorClosed()
 {
     MainWindow.m_nViewMode = kViewModeStage;
     App.ShowAllWindows(1);
-    App.EnableAllWindows(1);
     MakeActive();
 }

@@ -69,7 +69,6 @@ public:
     void OpenMapChipPalette() override;
     void ShowWithPalettes() override;
     void HideWithPalettes() override;
-    void EnableWithPalettes(int enable) override;
     void MinimiseWithPalettes() override;
     EditorWindow* WorldMapWindow() const override { return m_pWorldMap.get(); }
     ModelessSheet* OpenSheet() const override;
@@ -186,6 +185,8 @@ private:
     std::unique_ptr<StageEnemyPalette> m_pEnemyPalette;
     std::unique_ptr<StageEventPalette> m_pEventPalette;
     std::unique_ptr<StageDatabase> m_pDatabase;
+    // Keeps the windows made before the database from input while it is open.
+    std::unique_ptr<platform::WindowSystem::InputBlock> m_pDatabaseBlock;
     std::unique_ptr<EditorWindow> m_pWorldMap;
     platform::Menu m_MenuBar;
     platform::Menu m_PopupMenu;

@@ -113,8 +113,8 @@ void WorldMapEditorWindow::ClearAll(int id)
 
 void WorldMapEditorWindow::OpenSettings()
 {
+    // Hidden while its settings are open; its run keeps every window from input.
     HideWithPalettes();
-    EnableWithPalettes(0);
     if (RunWorldMapSettingsDialog(m_pSettings, Handle(), WorldMap))
     {
         WorldMap.Validate();
@@ -127,7 +127,6 @@ void WorldMapEditorWindow::OpenSettings()
         UpdateUndoState();
     }
     ShowWithPalettes();
-    EnableWithPalettes(1);
     MakeActive();
 }
 

@@ -148,11 +148,17 @@ intptr_t WorldMapEditorWindow::WindowProc(platform::WindowHandle window, uint32_
         HideWhenMinimised();
         return 1;
     case platform::kWmClose:
-        if (ShowMessageBox(Handle(), "ワールドマップのエディットを終了しますか？", "終了確認", platform::kMbYesNo) ==
-            platform::kIdYes)
-        {
-            Close(0);
-        }
+        // A dialog open now (the event palette's, say) ends first, as
+        // cancelled; the author is asked once the handler that opened it has returned.
+        AfterModalRuns(*this,
+                       [this]
+                       {
+                           if (ShowMessageBox(Handle(), "ワールドマップのエディットを終了しますか？", "終了確認",
+                                              platform::kMbYesNo) == platform::kIdYes)
+                           {
+                               Close(0);
+                           }
+                       });
         return 1;
     case platform::kWmDestroy:
         // The palettes go with the window, before the other windows come back.
@@ -242,6 +248,12 @@ void WorldMapEditorWindow::ClosePalettes(bool chips, bool events)
 
 void WorldMapEditorWindow::OpenMapChipPalette()
 {
+    // The palette it replaces never goes beneath a dialog of its own.
+    if (m_pEventPalette && System() && System()->ModalRunsUp())
+    {
+        AfterModalRuns(*this, [this] { OpenMapChipPalette(); });
+        return;
+    }
     if (m_pChipPalette || !Handle())
     {
         return;
@@ -260,6 +272,12 @@ void WorldMapEditorWindow::OpenMapChipPalette()
 
 void WorldMapEditorWindow::OpenEventPalette()
 {
+    // The palette it replaces never goes beneath a dialog of its own.
+    if (m_pChipPalette && System() && System()->ModalRunsUp())
+    {
+        AfterModalRuns(*this, [this] { OpenEventPalette(); });
+        return;
+    }
     if (m_pEventPalette || !Handle())
     {
         return;
@@ -329,11 +347,6 @@ void WorldMapEditorWindow::ShowWithPalettes()
 void WorldMapEditorWindow::HideWithPalettes()
 {
     ::ShowWithPalettes(*this, Palettes(), 0);
-}
-
-void WorldMapEditorWindow::EnableWithPalettes(int enable)
-{
-    ::EnableWithPalettes(*this, Palettes(), enable);
 }
 
 // ---- the menu and the tool bar ----

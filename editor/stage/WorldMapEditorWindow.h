@@ -46,7 +46,6 @@ public:
     // ---- the window and its palettes ----
     void ShowWithPalettes() override;
     void HideWithPalettes() override;
-    void EnableWithPalettes(int enable) override;
     // Minimising hides the window and its palettes until the editor is activated again.
     void MinimiseWithPalettes() override { HideWhenMinimised(); }
     // Each opens its palette beside the window unless it is open; the other one goes.

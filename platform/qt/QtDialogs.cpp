@@ -295,6 +295,8 @@ int QtDialogs::Run(QDialog& dialog)
     // Qt's exec is a loop of its own, inside the handler that asked: the end
     // of the modal runs closes it as cancelled before any window goes.
     WindowSystem::ModalRun run(m_System, [&dialog] { dialog.done(QDialog::Rejected); });
+    // The editor's windows take no input while it is up, as below every modal run.
+    WindowSystem::InputBlock block(m_System);
     if (m_bEnded || run.Ended())
     {
         return QDialog::Rejected;

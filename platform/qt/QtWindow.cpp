@@ -285,10 +285,10 @@ QtWindow::~QtWindow()
 
 void QtWindow::RequestClose()
 {
-    // A disabled window takes no input, its close box included.
-    if (!IsDestroyed() && IsEnabled())
+    // A window that takes no input (disabled, or below a modal run) refuses its close box too.
+    if (!IsDestroyed())
     {
-        System().SendMessage(Handle(), kWmClose, 0, 0);
+        System().RequestClose(Handle());
     }
 }
 

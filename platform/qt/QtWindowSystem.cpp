@@ -123,7 +123,7 @@ private:
     {
         auto* widget = qobject_cast<QWidget*>(watched);
         QtWindowBase* window = widget ? Ours(widget->window()) : nullptr;
-        return window && !window->IsChild() && !window->IsEnabled() ? window : nullptr;
+        return window && !window->IsChild() && !m_System.TakesInput(window->Handle()) ? window : nullptr;
     }
     bool InDisabledWindow(QObject* watched) const { return DisabledWindowOf(watched) != nullptr; }
 
@@ -229,7 +229,7 @@ void QtWindowSystem::OnNativeActivation(WindowHandle window)
     // keeps it disabled, comes to the front in its place. Qt's own modal boxes
     // keep their windows in front themselves.
     NativeWindow* native = Resolve(window);
-    if (native && !native->IsEnabled() && !QApplication::activeModalWidget())
+    if (native && !TakesInput(window) && !QApplication::activeModalWidget())
     {
         if (NativeWindow* popup = Resolve(EnabledPopupOf(window)))
         {
@@ -303,7 +303,7 @@ void QtWindowSystem::PassActivationToOwner(const QtWindow& going)
     }
     auto* owner = dynamic_cast<QtWindow*>(QtWindowBase::FromWidget(top->parentWidget()));
     if (owner && !owner->IsDestroyed() && Resolve(owner->Handle()) == owner && owner->IsVisible() &&
-        owner->IsEnabled() && !owner->RefusesFocus())
+        TakesInput(owner->Handle()) && !owner->RefusesFocus())
     {
         m_AskActivation(owner->TopLevel(), 0);
     }
@@ -328,7 +328,8 @@ void QtWindowSystem::FollowFocusRefusals(WindowHandle going)
     {
         if (auto* window = dynamic_cast<QtWindow*>(native); window && window->Handle() != going)
         {
-            window->SetRefusesFocus(!window->IsEnabled() && EnabledPopupOf(window->Handle(), going));
+            window->SetRefusesFocus(!window->IsChild() && !TakesInput(window->Handle()) &&
+                                    EnabledPopupOf(window->Handle(), going));
         }
     }
 }

@@ -90,6 +90,8 @@ protected:
     void PollNativeEvents() override;
     void WaitForNativeEvents() override;
     void WakeNative() override;
+    // The windows below a modal run refuse the desktop's focus, those above it take it again.
+    void InputBlocksChanged() override { FollowFocusRefusals(); }
 
 private:
     class Bridge;

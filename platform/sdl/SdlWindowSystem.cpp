@@ -463,7 +463,7 @@ void SdlWindowSystem::OnNativeActivation(SdlWindow& window)
     // A disabled window (the owner of a box that is up, clicked or restored
     // from a task bar) hands the activation to the box, and the desktop is
     // asked to move it there.
-    if (!window.IsEnabled())
+    if (!TakesInput(window.Handle()))
     {
         if (WindowHandle popup = EnabledPopupOf(window.Handle()))
         {

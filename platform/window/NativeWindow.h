@@ -249,6 +249,8 @@ public:
     // Style bits; a change may change the frame (and so the client size).
     virtual uint32_t Style() const = 0;
     virtual void SetStyle(uint32_t style) = 0;
+    // The window's own wish (the program enabled or disabled it); whether the
+    // author may reach it now is WindowSystem::TakesInput.
     bool IsEnabled() const { return !(Style() & kWsDisabled); }
     void Enable(bool enable) { SetStyle(enable ? Style() & ~kWsDisabled : Style() | kWsDisabled); }
 
@@ -310,6 +312,7 @@ private:
     std::string m_strClass;
     WindowProcedure m_pProcedure;
     bool m_bDestroyed = false;
+    uint64_t m_nMadeAt = 0; // the window system's count of windows made, this one included
     void* m_pUserData = nullptr;
     CharFilter m_CharFilter;
     ImeCommitHook m_ImeCommit;

@@ -15,6 +15,10 @@ WindowSystem::~WindowSystem()
 {
     // A backend calls Shutdown in its own destructor, while its native side still works; this is the last resort.
     Shutdown();
+    for (InputBlock* block : m_Blocks)
+    {
+        block->m_pSystem = nullptr;
+    }
 }
 
 // ---- windows ----
@@ -31,6 +35,7 @@ WindowHandle WindowSystem::CreateWindow(const WindowCreateParams& params)
         return nullptr;
     }
     NativeWindow* raw = window.get();
+    raw->m_nMadeAt = ++m_nMade;
     raw->m_hHandle = handles::Register(raw, this);
     WindowHandle handle = raw->m_hHandle;
     m_Windows.push_back(std::move(window));
@@ -679,6 +684,58 @@ void WindowSystem::RunEndSteps()
     }
 }
 
+// ---- which windows take input ----
+
+WindowSystem::InputBlock::InputBlock(WindowSystem& system) : m_pSystem(&system), m_nMadeBefore(system.m_nMade)
+{
+    system.m_Blocks.push_back(this);
+    system.InputBlocksChanged();
+}
+
+WindowSystem::InputBlock::~InputBlock()
+{
+    if (!m_pSystem)
+    {
+        return;
+    }
+    auto& blocks = m_pSystem->m_Blocks;
+    blocks.erase(std::remove(blocks.begin(), blocks.end(), this), blocks.end());
+    m_pSystem->InputBlocksChanged();
+}
+
+bool WindowSystem::IsBlocked(WindowHandle window) const
+{
+    const NativeWindow* top = Resolve(TopLevelOf(window));
+    if (!top)
+    {
+        return false;
+    }
+    // The blocks may end in any order: the one made last among those left decides.
+    uint64_t below = 0;
+    for (const InputBlock* block : m_Blocks)
+    {
+        below = std::max(below, block->m_nMadeBefore);
+    }
+    return top->m_nMadeAt <= below;
+}
+
+bool WindowSystem::TakesInput(WindowHandle window) const
+{
+    const NativeWindow* top = Resolve(TopLevelOf(window));
+    return top && !top->m_bDestroyed && top->IsEnabled() && !IsBlocked(top->m_hHandle);
+}
+
+bool WindowSystem::RequestClose(WindowHandle window)
+{
+    NativeWindow* native = Resolve(window);
+    if (!native || native->m_bChild || native->m_bDestroyed || !TakesInput(window))
+    {
+        return false;
+    }
+    SendMessage(window, kWmClose, 0, 0);
+    return true;
+}
+
 // ---- focus and activation ----
 
 void WindowSystem::SendFocusChange(WindowHandle from, WindowHandle to)
@@ -801,8 +858,8 @@ WindowHandle WindowSystem::EnabledPopupOf(WindowHandle window,
         for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         {
             NativeWindow* candidate = *it;
-            if (candidate == owner || candidate->IsChild() || candidate->IsDestroyed() || !candidate->IsEnabled() ||
-                !candidate->IsVisible() || (passOver && passOver(*candidate)))
+            if (candidate == owner || candidate->IsChild() || candidate->IsDestroyed() ||
+                !TakesInput(candidate->Handle()) || !candidate->IsVisible() || (passOver && passOver(*candidate)))
             {
                 continue;
             }
@@ -865,6 +922,11 @@ bool WindowSystem::RouteKey(WindowHandle target, uint32_t message, uintptr_t key
     {
         return false;
     }
+    // A key for a window below a modal run goes nowhere, and types nothing.
+    if (!TakesInput(target))
+    {
+        return true;
+    }
     WindowMessage routed{target, message, key, lParam};
     bool consumed = PreTranslated(routed);
     if (m_KeyObserver)
@@ -914,6 +976,10 @@ void WindowSystem::CommitText(WindowHandle window, std::string_view text)
 
 void WindowSystem::DeliverInput(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
+    if (message != kWmTimer && !TakesInput(window))
+    {
+        return;
+    }
     if (!PreTranslated({window, message, wParam, lParam}))
     {
         Dispatch(window, message, wParam, lParam);

@@ -52,6 +52,18 @@
 // beneath a handler that waits for a modal run to return, and a handler that
 // opens one may rely on its object living when the run returns.
 //
+// Which windows take input. One rule, derived whenever it is asked, never
+// toggled: a top-level window takes the author's input (a click, a key, the
+// wheel, its close box) when the program has not disabled it itself and no
+// input block made after it is up. An InputBlock is what a modal run holds
+// (a dialog, a box, a file dialog, a mode that puts the other windows aside):
+// while it lives, every top-level window made before it takes no input, and
+// the windows made while it lives (the dialog itself, the dialogs and boxes
+// it opens) do. Blocks end in any order, however deep they nest: what is left
+// decides. Backends ask TakesInput before they hand over native input, and
+// follow a change through InputBlocksChanged; DeliverInput, RouteKey and
+// RequestClose refuse input to a window that takes none on every backend.
+//
 // Focus and activation. The core keeps the active top-level window and the
 // focused window (a control, or a window itself). SetFocus sends kWmKillFocus
 // to the old window, then kWmSetFocus to the new one, synchronously; each
@@ -194,6 +206,34 @@ public:
     void EndModalRuns(std::function<void()> then);
     // Whether the modal runs are ending: an end was asked for and its step has not run yet.
     bool ModalRunsEnding() const { return !m_EndSteps.empty(); }
+    // Whether a modal run is under way (a handler waits for one to return).
+    bool ModalRunsUp() const { return !m_ModalRuns.empty(); }
+
+    // ---- which windows take input (see the note above) ----
+    // While it lives, no top-level window made before it takes input. Made
+    // before the window of its run, destroyed after it; it may outlive the
+    // window system (it then does nothing).
+    class InputBlock
+    {
+    public:
+        explicit InputBlock(WindowSystem& system);
+        ~InputBlock();
+        InputBlock(const InputBlock&) = delete;
+        InputBlock& operator=(const InputBlock&) = delete;
+
+    private:
+        friend class WindowSystem;
+        WindowSystem* m_pSystem;
+        uint64_t m_nMadeBefore; // windows made up to this count are below it
+    };
+    // Whether the author's input reaches the window now: its top-level window
+    // is enabled by the program and made after every input block up.
+    bool TakesInput(WindowHandle window) const;
+    // Whether an input block keeps the top-level window from input.
+    bool IsBlocked(WindowHandle window) const;
+    // The author asks a top-level window to close (its close box, the
+    // desktop's close): kWmClose, unless it takes no input. True when sent.
+    bool RequestClose(WindowHandle window);
 
     // ---- focus and activation ----
     WindowHandle Focus() const { return m_hFocus; }
@@ -234,7 +274,9 @@ public:
     bool IsKeyDown(uint32_t key) const { return key < m_HeldKeys.size() && m_HeldKeys.test(key); }
 
     // ---- native input ----
-    // A native event turned into a message (mouse, timer): pre-translate step, then the window.
+    // A native event turned into a message (mouse, wheel, a native control's
+    // command, timer): pre-translate step, then the window. Anything but a
+    // timer is dropped for a window that takes no input.
     void DeliverInput(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
     // Where the pointer is (screen coordinates); false when it cannot be read.
     virtual bool GetCursorPos(Point& screen) = 0;
@@ -280,6 +322,9 @@ protected:
     void Shutdown();
     // The live windows of this system in the order they were made.
     std::vector<NativeWindow*> Windows() const;
+    // An input block began or ended: the native windows follow TakesInput
+    // (which refuse the desktop's focus, say). Nothing by default.
+    virtual void InputBlocksChanged() {}
     int DispatchDepth() const { return m_nDepth; }
 
 private:
@@ -314,6 +359,8 @@ private:
     std::vector<LoopFrame> m_Loops;
     std::vector<ModalRun*> m_ModalRuns;            // innermost last
     std::vector<std::function<void()>> m_EndSteps; // of EndModalRuns, in order
+    std::vector<InputBlock*> m_Blocks;             // in the order they were made
+    uint64_t m_nMade = 0;                          // windows made so far
 
     mutable std::mutex m_Mutex; // guards the queue, the quit and the loop state
     std::condition_variable m_Posted;

@@ -10,11 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <list>
 #include <future>
+#include <list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -255,6 +256,102 @@ TEST_P(CoreBehaviour, TheEndOfTheModalRunsEndsEachAndItsStepWaitsForTheHandlersT
     System().EndModalRuns([&] { ran = true; });
     System().PumpMessages();
     EXPECT_TRUE(ran);
+}
+
+TEST_P(CoreBehaviour, NestedInputBlocksEndingInAnyOrderLeaveEveryWindowAsTheBlocksLeftSay)
+{
+    std::vector<Probe::Seen> seen;
+    Probe& probe = NewProbe();
+    probe.m_pLog = &seen;
+    auto takes = [&](std::initializer_list<platform::WindowHandle> windows)
+    {
+        std::string out;
+        for (platform::WindowHandle window : windows)
+        {
+            out += System().TakesInput(window) ? '1' : '0';
+        }
+        return out;
+    };
+    // What the author's clicks, a native control's command, a key and the close
+    // box bring the window: the messages its procedure saw of them. A timer is
+    // no input: it always arrives.
+    auto reach = [&](platform::WindowHandle window)
+    {
+        const std::vector<uint32_t> input{platform::kWmLButtonDown, platform::kWmRButtonDown, platform::kWmCommand,
+                                          platform::kWmKeyDown,     platform::kWmClose,       platform::kWmTimer};
+        seen.clear();
+        System().DeliverInput(window, platform::kWmLButtonDown, platform::kMkLButton, 0);
+        System().DeliverInput(window, platform::kWmRButtonDown, platform::kMkRButton, 0);
+        System().DeliverInput(window, platform::kWmCommand, platform::MakeWParam(40044, 0), 0);
+        System().RouteKey(window, platform::kWmKeyDown, platform::kVkEscape, 0);
+        System().DeliverInput(window, platform::kWmTimer, 3, 0);
+        System().RequestClose(window);
+        std::vector<uint32_t> messages;
+        for (const Probe::Seen& each : seen)
+        {
+            if (std::find(input.begin(), input.end(), each.m_nMessage) != input.end())
+            {
+                messages.push_back(each.m_nMessage);
+            }
+        }
+        return messages;
+    };
+    const std::vector<uint32_t> refused{platform::kWmTimer};
+    const std::vector<uint32_t> taken{platform::kWmLButtonDown, platform::kWmRButtonDown, platform::kWmCommand,
+                                      platform::kWmKeyDown,     platform::kWmTimer,       platform::kWmClose};
+
+    for (bool outerEndsFirst : {false, true})
+    {
+        SCOPED_TRACE(outerEndsFirst ? "the outer block ends first" : "the inner block ends first");
+        // A main window, a palette with a button, a window the program
+        // disabled itself; then a dialog over them all and a dialog opened from
+        // that one, each block made before its window, as a modal run makes it.
+        platform::WindowHandle main = Make(probe);
+        platform::WindowHandle palette = Make(probe);
+        platform::WindowHandle button = Make(probe, palette, 7);
+        platform::WindowHandle disabled = Make(probe);
+        System().Resolve(disabled)->Enable(false);
+        ASSERT_EQ(takes({main, palette, button, disabled}), "1110");
+        auto outer = std::make_unique<platform::WindowSystem::InputBlock>(System());
+        platform::WindowHandle dialog = Make(probe);
+        auto inner = std::make_unique<platform::WindowSystem::InputBlock>(System());
+        platform::WindowHandle nested = Make(probe);
+        EXPECT_EQ(takes({main, palette, button, disabled, dialog, nested}), "000001");
+        EXPECT_EQ(reach(main), refused);
+        EXPECT_EQ(reach(button), refused);
+        EXPECT_EQ(reach(dialog), refused);
+        EXPECT_EQ(reach(nested), taken);
+        EXPECT_FALSE(System().IsWindow(nested)); // its close box closed it
+        EXPECT_TRUE(System().IsWindow(main) && System().IsWindow(dialog));
+        if (outerEndsFirst)
+        {
+            outer.reset();
+            // The inner block still holds everything made before it.
+            EXPECT_EQ(takes({main, palette, button, disabled, dialog}), "00000");
+            EXPECT_EQ(reach(palette), refused);
+            inner.reset();
+        }
+        else
+        {
+            inner.reset();
+            EXPECT_EQ(takes({main, palette, button, disabled, dialog}), "00001");
+            EXPECT_EQ(reach(palette), refused);
+            outer.reset();
+        }
+        // Exactly the state from before: the window disabled by the program stays so.
+        EXPECT_EQ(takes({main, palette, button, disabled, dialog}), "11101");
+        EXPECT_EQ(reach(disabled), refused);
+        EXPECT_EQ(reach(button), (std::vector<uint32_t>(taken.begin(), taken.end() - 1)));
+        EXPECT_EQ(reach(main), taken);
+        for (platform::WindowHandle window : {palette, disabled, dialog})
+        {
+            System().DestroyWindow(window);
+        }
+    }
+    // A block may outlive its system.
+    auto late = std::make_unique<platform::WindowSystem::InputBlock>(System());
+    m_pSystem.reset();
+    late.reset();
 }
 
 TEST_P(CoreBehaviour, AFocusChangeKillsTheOldFocusBeforeSettingTheNew)

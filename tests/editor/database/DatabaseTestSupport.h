@@ -22,8 +22,8 @@
 
 // The stage editor window as the database sees it: a plain modeless window
 // of the application, the shared bitmaps it loaded, its database command,
-// and what it does when the sheet has closed (shows and enables the windows
-// again).
+// and what it does when the sheet has closed (shows the windows again and
+// ends the block that kept them from input).
 class StandInView : public DatabaseHost
 {
 public:
@@ -53,13 +53,16 @@ public:
     {
         m_Holder.reset();
         m_pApp->ShowAllWindows(0);
-        m_pApp->EnableAllWindows(0);
+        if (platform::WindowSystem* system = m_Window.System())
+        {
+            m_pBlock = std::make_unique<platform::WindowSystem::InputBlock>(*system);
+        }
         if (CreateDatabaseSheet(*this, m_pApp))
         {
             return 1;
         }
         m_pApp->ShowAllWindows(1);
-        m_pApp->EnableAllWindows(1);
+        m_pBlock.reset();
         return 0;
     }
 
@@ -73,7 +76,7 @@ public:
     {
         ++m_nClosed;
         m_pApp->ShowAllWindows(1);
-        m_pApp->EnableAllWindows(1);
+        m_pBlock.reset();
     }
 
     EditorApp* m_pApp;
@@ -81,6 +84,7 @@ public:
     DibBitmap m_Bitmaps[kEditorBitmapCount];
     int m_nClosed = 0;
     std::unique_ptr<PropSheetOwner> m_Holder;
+    std::unique_ptr<platform::WindowSystem::InputBlock> m_pBlock;
 };
 
 // The project folder of a test, with its data folder, and the project data at its defaults.

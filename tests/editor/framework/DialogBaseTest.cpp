@@ -247,7 +247,7 @@ TEST_F(DialogTest, ShowFlagsHideOrDisableEveryRegisteredWindowForTheRun)
         std::vector<std::pair<bool, bool>> shown;
         for (WindowBase* window : std::initializer_list<WindowBase*>{&first, &second})
         {
-            shown.emplace_back(window->Native()->IsVisible(), window->Native()->IsEnabled());
+            shown.emplace_back(window->Native()->IsVisible(), m_System.TakesInput(window->Handle()));
         }
         return shown;
     };
@@ -266,7 +266,8 @@ TEST_F(DialogTest, ShowFlagsHideOrDisableEveryRegisteredWindowForTheRun)
         runs.Answer([&](DialogBase&) { during = states(); });
         ProbeDialogClass<2> dialog(FieldsTemplate(), nullptr, &m_App);
         dialog.RunModal(c.m_nFlags);
-        EXPECT_EQ(during, (States(2, {c.m_bVisible, c.m_bEnabled})));
+        // A modal run keeps every other window from input, whatever its flags.
+        EXPECT_EQ(during, (States(2, {c.m_bVisible, false})));
         EXPECT_EQ(states(), (States(2, {true, true})));
 
         // A modeless run keeps them so until its window is destroyed.
@@ -781,11 +782,13 @@ TEST_F(DialogTest, ScriptedRunsAnswerDialogsOpenedInsideOthers)
         innerResult = inner.RunModal(0);
         Click(shown, 1007);
     });
-    runs.Answer([&](DialogBase& shown) {
-        ownerEnabledDuringInner = outer.Native()->IsEnabled();
-        EXPECT_EQ(m_System.ActiveWindow(), shown.Handle());
-        Click(shown, 1006);
-    });
+    runs.Answer(
+        [&](DialogBase& shown)
+        {
+            ownerEnabledDuringInner = m_System.TakesInput(outer.Handle());
+            EXPECT_EQ(m_System.ActiveWindow(), shown.Handle());
+            Click(shown, 1006);
+        });
     EXPECT_EQ(outer.RunModal(0), 0);
     EXPECT_EQ(innerResult, 1);
     EXPECT_FALSE(ownerEnabledDuringInner); // a modal dialog's owner takes no input
@@ -852,7 +855,7 @@ TEST_F(DialogTest, AModelessDialogLeavesTheApplicationsListWhenDeleted)
     auto orphan = std::make_unique<ProbeDialog>(missing, nullptr, &m_App); // a child without a parent
     orphan->RunModeless(kShowFlagHideOthers | kShowFlagDisableOthers);
     EXPECT_TRUE(other.Native()->IsVisible());
-    EXPECT_TRUE(other.Native()->IsEnabled());
+    EXPECT_TRUE(m_System.TakesInput(other.Handle()));
     orphan.reset();
     ASSERT_EQ(m_Boxes.Boxes().size(), 2u);
     EXPECT_EQ(m_Boxes.Boxes()[0].m_strText, "ウインドウの生成に失敗！");

@@ -579,7 +579,8 @@ TEST_F(ListBoxTest, EditSelectedRunsTheEntryDialogOverTheListWithTheOtherWindows
             EXPECT_EQ(&entry, holder.get());
             EXPECT_EQ(entry.ParentWindow(), m_pDialog->Handle());
             EXPECT_EQ(other.Native()->IsVisible(), mode != 1);
-            EXPECT_EQ(other.Native()->IsEnabled(), mode != 2);
+            // Its run keeps every other window from input in either mode.
+            EXPECT_FALSE(m_System.TakesInput(other.Handle()));
             // Centred on the list's client area.
             platform::Rect over = m_System.Resolve(ListWindow())->ScreenRect();
             platform::Rect placed = entry.Native()->WindowRect();
@@ -591,7 +592,7 @@ TEST_F(ListBoxTest, EditSelectedRunsTheEntryDialogOverTheListWithTheOtherWindows
         EXPECT_EQ(list.EditSelected(holder, 9031, &m_App, mode, 1), 1);
         EXPECT_EQ(holder, nullptr);
         EXPECT_TRUE(other.Native()->IsVisible());
-        EXPECT_TRUE(other.Native()->IsEnabled());
+        EXPECT_TRUE(m_System.TakesInput(other.Handle()));
         EXPECT_EQ(list.GetCurSel(), 1);
     }
     // No element selected: no dialog.

@@ -569,4 +569,150 @@ TEST_F(MoveAiDialogTest, AnEleventhEntryBeepsAndChangesNothing)
     EXPECT_EQ(m_Runs.Runs().size(), 1u) << "no movement-AI dialog";
 }
 
+// ---- the other windows while the palette's dialogs are up ----
+
+// The windows the author sees beside a dialog: the stage editor (with its tool
+// bar), the hidden main window and the palette.
+std::vector<platform::WindowHandle> WindowsBeside(const EnemyPalette& palette)
+{
+    return {CurrentStageEditor()->Handle(), MainWindow.Handle(), palette.Handle()};
+}
+
+TEST_F(EnemyPaletteTest, NoWindowBelowThePlacementDialogTakesInputOnceItsMoveAiDialogHasEnded)
+{
+    StartWithPlacements({Placement(1, 0, 0)});
+    const std::string before = Describe(Stage.m_Enemy);
+    EnemyPalette* palette = Palette();
+    size_t boxes = m_Boxes.Boxes().size();
+    PalettePick(0);
+    m_Runs.Answer(
+        [&](DialogBase& placement)
+        {
+            Type(placement, kIdPlacementGroup, "7");
+            m_Runs.Answer([&](DialogBase& moveAi) { Click(moveAi, kIdDialogCancel); });
+            Pick(placement, kIdMoveAiList, 0);
+            Click(placement, kIdMoveAiInsert);
+            // The movement-AI dialog has ended; the placement dialog is still up.
+            for (platform::WindowHandle window : WindowsBeside(*palette))
+            {
+                EXPECT_FALSE(m_System.TakesInput(window)) << window;
+                EXPECT_FALSE(m_System.RequestClose(window)) << window;
+            }
+            EXPECT_TRUE(m_System.TakesInput(placement.Handle()));
+            // The tool bar's palette buttons, as their clicks reach the window, and a key.
+            for (int command : {kCmdBarMapChips, kCmdBarEvents})
+            {
+                m_System.DeliverInput(Window()->Handle(), platform::kWmCommand, platform::MakeWParam(command, 0), 0);
+            }
+            m_System.SetFocus(Window()->Handle());
+            m_System.RouteKey(Window()->Handle(), platform::kWmKeyDown, platform::kVkEscape, 0);
+            EXPECT_EQ(Window()->EnemyPalette(), palette);
+            EXPECT_EQ(Window()->ChipPalette(), nullptr);
+            EXPECT_EQ(Window()->EventPalette(), nullptr);
+            EXPECT_EQ(StageEdit.m_nPalette, kPaletteEnemy);
+            EXPECT_TRUE(m_System.IsWindow(placement.Handle()));
+            EXPECT_EQ(m_Boxes.Boxes().size(), boxes) << "nothing asked to close";
+            Click(placement, kIdDialogCancel);
+        });
+    PaletteClick(kIdEnemyEdit);
+    ASSERT_EQ(m_Runs.Runs().size(), 2u);
+    EXPECT_EQ(m_Runs.Runs()[0].m_nResult, 0);
+    EXPECT_EQ(Describe(Stage.m_Enemy), before);
+    EXPECT_EQ(Window()->EnemyPalette(), palette);
+    // Every window takes input again once the last dialog has ended.
+    for (platform::WindowHandle window : WindowsBeside(*palette))
+    {
+        EXPECT_TRUE(m_System.TakesInput(window)) << window;
+    }
+}
+
+TEST_F(EnemyPaletteTest, WhileTheCountIsAskedTheStageWindowsCloseBoxClosesNothing)
+{
+    StartWithPlacements({Placement(1, 0, 0), Placement(2, 1, 0)});
+    const std::string before = Describe(Stage.m_Enemy);
+    EnemyPalette* palette = Palette();
+    size_t boxes = m_Boxes.Boxes().size();
+    m_Runs.Answer(
+        [&](DialogBase& dialog)
+        {
+            EXPECT_EQ(dialog.ResourceId(), kIdValueInputDialog);
+            Type(dialog, kIdInputEdit, "1");
+            for (platform::WindowHandle window : WindowsBeside(*palette))
+            {
+                EXPECT_FALSE(m_System.RequestClose(window)) << window;
+            }
+            EXPECT_EQ(m_Boxes.Boxes().size(), boxes) << "no close question";
+            EXPECT_TRUE(m_System.IsWindow(dialog.Handle()));
+            Click(dialog, kIdDialogCancel);
+        });
+    PaletteClick(kIdEnemyCount);
+    ASSERT_EQ(m_Runs.Runs().size(), 1u);
+    EXPECT_EQ(Describe(Stage.m_Enemy), before);
+    EXPECT_TRUE(m_System.IsWindow(MainWindow.Handle()));
+    EXPECT_EQ(Window()->EnemyPalette(), palette);
+}
+
+TEST_F(EnemyPaletteTest, APaletteSwitchedOrClosedWhileItsDialogIsUpEndsTheDialogAsCancelledFirst)
+{
+    struct Way
+    {
+        const char* m_pName;
+        uint32_t m_nMessage;
+        int m_nCommand;
+    };
+    // What a handler sends the stage window while the placement dialog is up
+    // (these do not come from the author: the windows below take no input).
+    StartWithPlacements({Placement(1, 0, 0)});
+    const std::string before = Describe(Stage.m_Enemy);
+    for (Way way : {Way{"the map-chip palette", platform::kWmCommand, kCmdBarMapChips},
+                    Way{"the event palette", platform::kWmCommand, kCmdBarEvents},
+                    Way{"the window's close, then No", platform::kWmClose, 0}})
+    {
+        SCOPED_TRACE(way.m_pName);
+        Command(kCmdBarEnemies);
+        EnemyPalette* palette = Palette();
+        ASSERT_NE(palette, nullptr);
+        size_t boxes = m_Boxes.Boxes().size();
+        m_Boxes.AnswerBoxes({platform::kIdNo});
+        PalettePick(0);
+        size_t runs = m_Runs.Runs().size();
+        bool paletteDuring = false;
+        m_Runs.Answer(
+            [&](DialogBase& placement)
+            {
+                Type(placement, kIdPlacementGroup, "7");
+                m_System.SendMessage(Window()->Handle(), way.m_nMessage, platform::MakeWParam(way.m_nCommand, 0), 0);
+                // Nothing went yet, nothing was asked: the dialog ends first.
+                paletteDuring = Window()->EnemyPalette() == palette && m_System.IsWindow(placement.Handle()) &&
+                                m_Boxes.Boxes().size() == boxes;
+            });
+        PaletteClick(kIdEnemyEdit);
+        EXPECT_TRUE(paletteDuring);
+        ASSERT_EQ(m_Runs.Runs().size(), runs + 1);
+        EXPECT_EQ(m_Runs.Runs()[runs].m_nResult, 0) << "ended as cancelled";
+        EXPECT_EQ(Describe(Stage.m_Enemy), before);
+        if (way.m_nMessage == platform::kWmClose)
+        {
+            ASSERT_EQ(m_Boxes.Boxes().size(), boxes + 1);
+            EXPECT_EQ(m_Boxes.Boxes().back().m_strCaption, "終了確認");
+            EXPECT_EQ(Window()->EnemyPalette(), palette);
+            EXPECT_TRUE(m_System.IsWindow(MainWindow.Handle()));
+        }
+        else
+        {
+            EXPECT_EQ(Window()->EnemyPalette(), nullptr);
+            EXPECT_NE(way.m_nCommand == kCmdBarMapChips ? static_cast<void*>(Window()->ChipPalette())
+                                                        : static_cast<void*>(Window()->EventPalette()),
+                      nullptr);
+        }
+        // The dialogs open again.
+        m_Runs.Answer([&](DialogBase& dialog) { Click(dialog, kIdDialogCancel); });
+        Command(kCmdBarEnemies);
+        ASSERT_NE(Palette(), nullptr);
+        PalettePick(0);
+        PaletteClick(kIdEnemyEdit);
+        EXPECT_EQ(m_Runs.Runs().size(), runs + 2);
+    }
+}
+
 } // namespace

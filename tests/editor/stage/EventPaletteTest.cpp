@@ -171,7 +171,7 @@ TEST_F(EventPaletteTest, NoSecondEventDialogStartsWhileOneRuns)
     m_Runs.Answer(
         [&](DialogBase& dialog)
         {
-            EXPECT_FALSE(m_System.Resolve(Palette()->Handle())->IsEnabled());
+            EXPECT_FALSE(m_System.TakesInput(Palette()->Handle()));
             for (int id : attempts)
             {
                 PaletteCommand(id);
@@ -186,7 +186,7 @@ TEST_F(EventPaletteTest, NoSecondEventDialogStartsWhileOneRuns)
     ASSERT_EQ(m_Runs.Runs().size(), 1u);
     EXPECT_EQ(m_Runs.Runs()[0].m_nResult, 1);
     EXPECT_EQ(m_Beeps.Count(), static_cast<int>(std::size(attempts)) + 1);
-    EXPECT_TRUE(m_System.Resolve(Palette()->Handle())->IsEnabled());
+    EXPECT_TRUE(m_System.TakesInput(Palette()->Handle()));
     EXPECT_EQ(EventDialog::Running(), nullptr);
 
     // The palette's own event dialog runs: the stage editor's command opens none either.
@@ -194,7 +194,7 @@ TEST_F(EventPaletteTest, NoSecondEventDialogStartsWhileOneRuns)
     m_Runs.Answer(
         [&](DialogBase& dialog)
         {
-            EXPECT_FALSE(m_System.Resolve(Window()->Handle())->IsEnabled());
+            EXPECT_FALSE(m_System.TakesInput(Window()->Handle()));
             Command(kCmdStartEvent);
             EXPECT_EQ(EventDialog::Running(), &dialog);
             Type(dialog, kIdEventName, "罠");

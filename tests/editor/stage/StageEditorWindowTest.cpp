@@ -964,7 +964,7 @@ TEST_F(StageWindowTest, TestPlayStartsTheGameOnceAtATimeAndClearsTheHistory)
     EXPECT_EQ(LastBox()->m_strText, "ゲームプログラムが呼び出せません！");
     EXPECT_EQ(LastBox()->m_hOwner, MainWindow.Handle());
     EXPECT_EQ(TestPlayRunning, 0);
-    EXPECT_TRUE(Window()->Native()->IsEnabled());
+    EXPECT_TRUE(m_System.TakesInput(Window()->Handle()));
 }
 
 // A game that an editor closed before left running reports to whichever
@@ -1052,7 +1052,7 @@ TEST_F(StageWindowTest, TheDatabaseHidesTheEditorWhileItIsOpenAndItsCloseGivesTh
         if (shown->Handle() != sheet->Page(kPageClass)->Handle())
         {
             EXPECT_FALSE(shown->Native()->IsVisible());
-            EXPECT_FALSE(shown->Native()->IsEnabled());
+            EXPECT_FALSE(m_System.TakesInput(shown->Handle()));
         }
     }
     // The pages read the editor's own bitmaps: the class page offers a graphic per cell of Character.bmp.
@@ -1069,7 +1069,7 @@ TEST_F(StageWindowTest, TheDatabaseHidesTheEditorWhileItIsOpenAndItsCloseGivesTh
     for (WindowBase* shown : App.m_Windows)
     {
         EXPECT_TRUE(shown->Native()->IsVisible());
-        EXPECT_TRUE(shown->Native()->IsEnabled());
+        EXPECT_TRUE(m_System.TakesInput(shown->Handle()));
     }
 
     // Opened again, and left open as the editor shuts down.

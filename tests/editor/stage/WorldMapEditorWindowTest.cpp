@@ -181,7 +181,7 @@ TEST_F(WorldMapWindowTest, OpensFromTheStageEditorAndEveryCloseBringsTheStageEdi
     EXPECT_EQ(MainWindow.m_nViewMode, kViewModeWorldMap);
     EXPECT_EQ(world->Native()->Text(), "ワールドマップ");
     EXPECT_FALSE(Window()->Native()->IsVisible()) << "the other windows are hidden while it is open";
-    EXPECT_FALSE(Window()->Native()->IsEnabled());
+    EXPECT_FALSE(m_System.TakesInput(Window()->Handle()));
     ASSERT_NE(world->ChipPalette(), nullptr);
     EXPECT_EQ(world->EventPalette(), nullptr);
     platform::ModelToolBar* bar = DummyOf(*world)->GetToolBar();
@@ -219,9 +219,10 @@ TEST_F(WorldMapWindowTest, OpensFromTheStageEditorAndEveryCloseBringsTheStageEdi
     EXPECT_TRUE(world->ChipPalette()->Native()->IsVisible());
     EXPECT_FALSE(Window()->Native()->IsVisible());
 
-    // Closing the window asks; No keeps it.
+    // Closing the window asks, once the handler has returned; No keeps it.
     m_Boxes.AnswerBoxes({platform::kIdNo});
     platform::SendWindowMessage(world->Handle(), platform::kWmClose, 0, 0);
+    m_System.PumpMessages();
     ASSERT_NE(LastBox(), nullptr);
     EXPECT_EQ(LastBox()->m_strText, "ワールドマップのエディットを終了しますか？");
     EXPECT_EQ(LastBox()->m_strCaption, "終了確認");
@@ -235,7 +236,7 @@ TEST_F(WorldMapWindowTest, OpensFromTheStageEditorAndEveryCloseBringsTheStageEdi
     EXPECT_EQ(world->ChipPalette(), nullptr) << "its palette went with it";
     EXPECT_EQ(MainWindow.m_nViewMode, kViewModeStage);
     EXPECT_TRUE(Window()->Native()->IsVisible());
-    EXPECT_TRUE(Window()->Native()->IsEnabled());
+    EXPECT_TRUE(m_System.TakesInput(Window()->Handle()));
 
     // Opened again: palette 0 and an empty history; closed with Yes: the same end.
     Command(kCmdWorldMap);
@@ -244,6 +245,7 @@ TEST_F(WorldMapWindowTest, OpensFromTheStageEditorAndEveryCloseBringsTheStageEdi
     EXPECT_FALSE(WorldMapEdit.CanUndo());
     m_Boxes.AnswerBoxes({platform::kIdYes});
     platform::SendWindowMessage(World()->Handle(), platform::kWmClose, 0, 0);
+    m_System.PumpMessages();
     EXPECT_EQ(World()->Handle(), nullptr);
     EXPECT_EQ(MainWindow.m_nViewMode, kViewModeStage);
 }
@@ -264,7 +266,7 @@ TEST_F(WorldMapWindowTest, ABitmapThatDoesNotLoadKeepsTheWorldMapClosedAndTheSta
         EXPECT_TRUE(m_System.IsWindow(MainWindow.Handle())) << "the editor goes on";
         EXPECT_EQ(MainWindow.m_nViewMode, kViewModeStage);
         EXPECT_TRUE(Window()->Native()->IsVisible());
-        EXPECT_TRUE(Window()->Native()->IsEnabled());
+        EXPECT_TRUE(m_System.TakesInput(Window()->Handle()));
         EXPECT_EQ(Stage.CellAt(2, 1), 3);
         fs::rename("held.bmp", fs::path("bmp") / name);
     }

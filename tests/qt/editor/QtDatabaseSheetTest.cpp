@@ -40,7 +40,7 @@ TEST_F(QtDatabaseTest, ApplyWritesTheTablesWithTheirIndicesAndCancelKeepsWhatThe
     StandInView& view = *m_pView;
     // Every other window is hidden and disabled while the sheet is open.
     EXPECT_FALSE(view.m_Window.Native()->IsVisible());
-    EXPECT_FALSE(view.m_Window.Native()->IsEnabled());
+    EXPECT_FALSE(view.m_Window.System()->TakesInput(view.m_Window.Handle()));
     EXPECT_EQ(static_cast<platform::QtWindow*>(m_System.Resolve(sheet.SheetWindow()))->Text(), "データベースの設定");
     ASSERT_EQ(Tabs()->count(), kDatabasePageCount);
     for (int i = 0; i < kDatabasePageCount; ++i)
@@ -94,7 +94,7 @@ TEST_F(QtDatabaseTest, ApplyWritesTheTablesWithTheirIndicesAndCancelKeepsWhatThe
     EXPECT_EQ(view.m_Holder, nullptr);
     EXPECT_EQ(view.m_nClosed, 1);
     EXPECT_TRUE(view.m_Window.Native()->IsVisible());
-    EXPECT_TRUE(view.m_Window.Native()->IsEnabled());
+    EXPECT_TRUE(view.m_Window.System()->TakesInput(view.m_Window.Handle()));
     EXPECT_EQ(m_App.m_Windows, (std::vector<WindowBase*>{&view.m_Window}));
     EXPECT_TRUE(m_App.m_Sheets.empty());
     EXPECT_EQ(SnapshotFolder("data"), written);
@@ -237,7 +237,7 @@ TEST_F(QtDatabaseTest, OpeningAgainDeletesTheSheetStillHeldAndASheetThatCannotBe
     EXPECT_TRUE(m_System.IsWindow(HeldDatabaseSheet(view)->SheetWindow()));
     EXPECT_EQ(view.m_nClosed, 1); // the old sheet's end
     EXPECT_FALSE(view.m_Window.Native()->IsVisible());
-    EXPECT_FALSE(view.m_Window.Native()->IsEnabled());
+    EXPECT_FALSE(view.m_Window.System()->TakesInput(view.m_Window.Handle()));
     EXPECT_EQ(m_App.m_Sheets.size(), 1u);
     m_pView.reset();
     EXPECT_TRUE(m_App.m_Sheets.empty());
@@ -251,7 +251,7 @@ TEST_F(QtDatabaseTest, OpeningAgainDeletesTheSheetStillHeldAndASheetThatCannotBe
     EXPECT_EQ(host.m_Holder, nullptr);
     EXPECT_TRUE(m_App.m_Sheets.empty());
     EXPECT_TRUE(host.m_Window.Native()->IsVisible());
-    EXPECT_TRUE(host.m_Window.Native()->IsEnabled());
+    EXPECT_TRUE(host.m_Window.System()->TakesInput(host.m_Window.Handle()));
     ASSERT_EQ(m_Boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_Boxes.Boxes()[0].m_strText, "ウインドウの生成に失敗！");
 }
