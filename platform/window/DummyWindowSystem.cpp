@@ -79,9 +79,9 @@ std::vector<WindowHandle> DummyWindowSystem::TopLevelWindows() const
 
 bool DummyWindowSystem::Deliver(const AuthorInput& input)
 {
+    // As a backend's event filter: nothing reaches a window that takes no input, nor a disabled control.
     NativeWindow* window = Resolve(input.m_hWindow);
-    NativeWindow* top = window ? Resolve(TopLevelOf(input.m_hWindow)) : nullptr;
-    if (!window || !top || !top->IsEnabled() || !window->IsEnabled())
+    if (!window || !TakesInput(input.m_hWindow) || !window->IsEnabled())
     {
         return false;
     }
@@ -99,19 +99,18 @@ bool DummyWindowSystem::Deliver(const AuthorInput& input)
             DeliverInput(handle, kWmLButtonDown, kMkLButton, at);
             DeliverInput(handle, kWmLButtonUp, 0, at);
         }
-        break;
+        return true;
     case AuthorAction::Key:
         RouteKey(handle, kWmKeyDown, input.m_nValue, 0);
         RouteKey(handle, kWmKeyUp, input.m_nValue, 0);
-        break;
+        return true;
     case AuthorAction::Command:
         PostMessage(handle, kWmCommand, MakeWParam(static_cast<int>(input.m_nValue), 0), 0);
-        break;
+        return true;
     case AuthorAction::CloseBox:
-        SendMessage(handle, kWmClose, 0, 0);
-        break;
+        return RequestClose(handle);
     }
-    return true;
+    return false;
 }
 
 void DummyWindowSystem::PollNativeEvents()

@@ -77,9 +77,9 @@ public:
     void FeedKey(uint32_t key, intptr_t modifiers, uint32_t character = 0);
     // What the author does at the window (any thread): it reaches the window
     // when the loop next polls, through the core's input calls as the
-    // editor's backend makes them. As on the desktop, a window whose
-    // top-level window is disabled (or a disabled control) takes none of it,
-    // its close box included.
+    // editor's backend makes them. As on the desktop, a window that takes no
+    // input (TakesInput), or a disabled control, takes none of it, its close
+    // box included.
     void FeedAuthorInput(const AuthorInput& input);
     // Whether fed input waits for the loop's next poll.
     bool AuthorInputPending();

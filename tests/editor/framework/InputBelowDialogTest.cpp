@@ -539,7 +539,6 @@ TEST_F(InputBelowDialogTest, NoOtherWindowTakesInputWhileADialogIsUpAndTheEndSti
 {
     for (const SweepRow& row : Rows())
     {
-        if (const char* only = std::getenv("TMP_ROW");
         for (InnerEnd end : {InnerEnd::Cancel, InnerEnd::Ok})
         {
             if (end == InnerEnd::Ok && row.m_Where == SweepIn::Target)
@@ -684,7 +683,6 @@ TEST_F(InputBelowDialogTest, APaletteThatGoesWhileOneOfItsDialogsIsUpEndsTheDial
     };
     for (const Case& each : cases)
     {
-        if (const char* only = std::getenv("TMP_CASE");
         for (PaletteGoes goes : {PaletteGoes::Switch, PaletteGoes::Close})
         {
             SCOPED_TRACE(each.m_strDialog + (goes == PaletteGoes::Switch ? ", switched" : ", closed"));
