@@ -689,13 +689,11 @@ TEST_F(InputBelowDialogTest, APaletteThatGoesWhileOneOfItsDialogsIsUpEndsTheDial
             ASSERT_TRUE(StartForRun());
             const auto placements = Stage.m_Enemy.Count();
             const auto templates = Stage.m_PaletteEvent.Count();
+            // The palette open when the dialog comes up: the one whose dialog it is.
             auto palette = [this]() -> platform::WindowHandle
             {
-                for (DialogBase* open : Window() ? Window()->Palettes() : std::vector<DialogBase*>{})
-                {
-                    return open->Handle();
-                }
-                return nullptr;
+                std::vector<DialogBase*> open = Window() ? Window()->Palettes() : std::vector<DialogBase*>{};
+                return open.empty() ? nullptr : open.front()->Handle();
             };
             PaletteGoesAuthor author(m_System, goes, palette);
             auto open = [&]
