@@ -1,5 +1,9 @@
 #include "platform/window/DummyWindowSystem.h"
 
+#include "platform/window/ButtonModel.h"
+
+#include <utility>
+
 namespace platform
 {
 
@@ -40,9 +44,95 @@ void DummyWindowSystem::FeedKey(uint32_t key, intptr_t modifiers, uint32_t chara
     WakeLoop();
 }
 
+void DummyWindowSystem::FeedAuthorInput(const AuthorInput& input)
+{
+    {
+        std::lock_guard lock(m_InputMutex);
+        m_AuthorInput.push_back(input);
+    }
+    WakeLoop();
+}
+
+bool DummyWindowSystem::AuthorInputPending()
+{
+    std::lock_guard lock(m_InputMutex);
+    return !m_AuthorInput.empty();
+}
+
+std::vector<AuthorInput> DummyWindowSystem::TakeAuthorInputTaken()
+{
+    return std::exchange(m_AuthorInputTaken, {});
+}
+
+std::vector<WindowHandle> DummyWindowSystem::TopLevelWindows() const
+{
+    std::vector<WindowHandle> tops;
+    for (NativeWindow* window : Windows())
+    {
+        if (!window->IsChild())
+        {
+            tops.push_back(window->Handle());
+        }
+    }
+    return tops;
+}
+
+bool DummyWindowSystem::Deliver(const AuthorInput& input)
+{
+    // As a backend's event filter: nothing reaches a window that takes no input, nor a disabled control.
+    NativeWindow* window = Resolve(input.m_hWindow);
+    if (!window || !TakesInput(input.m_hWindow) || !window->IsEnabled())
+    {
+        return false;
+    }
+    WindowHandle handle = input.m_hWindow;
+    switch (input.m_Action)
+    {
+    case AuthorAction::Click:
+        if (auto* button = ModelOf<ButtonModel>(handle))
+        {
+            button->UserClick();
+        }
+        else
+        {
+            intptr_t at = MakeLParam(input.m_At.m_nX, input.m_At.m_nY);
+            DeliverInput(handle, kWmLButtonDown, kMkLButton, at);
+            DeliverInput(handle, kWmLButtonUp, 0, at);
+        }
+        return true;
+    case AuthorAction::Key:
+        RouteKey(handle, kWmKeyDown, input.m_nValue, 0);
+        RouteKey(handle, kWmKeyUp, input.m_nValue, 0);
+        return true;
+    case AuthorAction::Command:
+        PostMessage(handle, kWmCommand, MakeWParam(static_cast<int>(input.m_nValue), 0), 0);
+        return true;
+    case AuthorAction::CloseBox:
+        return RequestClose(handle);
+    }
+    return false;
+}
+
 void DummyWindowSystem::PollNativeEvents()
 {
     WakeConsumed();
+    for (;;)
+    {
+        AuthorInput input;
+        {
+            std::lock_guard lock(m_InputMutex);
+            if (m_AuthorInput.empty())
+            {
+                break;
+            }
+            input = m_AuthorInput.front();
+            m_AuthorInput.pop_front();
+        }
+        if (Deliver(input))
+        {
+            m_AuthorInputTaken.push_back(input);
+        }
+    }
     for (;;)
     {
         FedKey fed;

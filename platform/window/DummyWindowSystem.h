@@ -2,9 +2,9 @@
 
 // The window backend of tests: windows exist only as their model, the pointer
 // and the buttons are where a test puts them, pop-up menus answer with a
-// scripted command and timers fire when a test says so. Keys are fed as
-// native input, from any thread. Frame metrics and the desktop are fixed,
-// plain numbers.
+// scripted command and timers fire when a test says so. Keys, and what the
+// author does at a given window, are fed as native input, from any thread.
+// Frame metrics and the desktop are fixed, plain numbers.
 
 #include "platform/window/ModelWindow.h"
 #include "platform/window/WindowSystem.h"
@@ -37,6 +37,23 @@ private:
     Point m_LastPopupAt;
 };
 
+// What the author does at one window, as a backend brings it from the desktop.
+enum class AuthorAction
+{
+    Click,    // a click: a button control is clicked, any other window gets the left button's down and up at m_At
+    Key,      // the key m_nValue pressed and released while the window has the keyboard
+    Command,  // a button of the window's tool bar or an item of its menu bar: command m_nValue
+    CloseBox, // the close box of its frame
+};
+
+struct AuthorInput
+{
+    WindowHandle m_hWindow;
+    AuthorAction m_Action = AuthorAction::Click;
+    uintptr_t m_nValue = 0;
+    Point m_At; // client coordinates of a click
+};
+
 class DummyWindowSystem : public WindowSystem
 {
 public:
@@ -58,6 +75,18 @@ public:
     // focused window when the loop next polls, and types the character unless
     // the key was consumed (0: a key without one).
     void FeedKey(uint32_t key, intptr_t modifiers, uint32_t character = 0);
+    // What the author does at the window (any thread): it reaches the window
+    // when the loop next polls, through the core's input calls as the
+    // editor's backend makes them. As on the desktop, a window that takes no
+    // input (TakesInput), or a disabled control, takes none of it, its close
+    // box included.
+    void FeedAuthorInput(const AuthorInput& input);
+    // Whether fed input waits for the loop's next poll.
+    bool AuthorInputPending();
+    // The live top-level windows in the order they were made.
+    std::vector<WindowHandle> TopLevelWindows() const;
+    // The fed input that reached its window, in order, since the last call; cleared by it.
+    std::vector<AuthorInput> TakeAuthorInputTaken();
 
 protected:
     std::unique_ptr<NativeWindow> MakeWindow(const WindowCreateParams& params) override;
@@ -79,6 +108,11 @@ private:
     int m_nPopupChoice = 0;
     std::mutex m_InputMutex;
     std::deque<FedKey> m_Input;
+    std::deque<AuthorInput> m_AuthorInput;
+    std::vector<AuthorInput> m_AuthorInputTaken;
+
+    // Delivers one fed input; false when its window took none of it.
+    bool Deliver(const AuthorInput& input);
 };
 
 } // namespace platform

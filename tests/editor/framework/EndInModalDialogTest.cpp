@@ -8,62 +8,29 @@
 // returns, the editor's loop ends, the shut-down writes both files, and they
 // hold what the same dialogs cancelled (and the editor ended then) leave. Under AddressSanitizer a method that goes on
 // with an object freed under its run fails the test.
-#include "common/window/EditorApp.h"
 #include "editor/database/BattleAiConditionDialog.h"
 #include "editor/database/BattleAiDialog.h"
 #include "editor/database/ClassPage.h"
-#include "editor/database/DatabaseSheet.h"
 #include "editor/database/EffectRecordPage.h"
 #include "editor/database/FriendPage.h"
 #include "editor/database/LandPage.h"
 #include "editor/database/LearnSkillDialog.h"
 #include "editor/database/SystemPage4.h"
-#include "editor/event/ActionKindDialog.h"
-#include "editor/event/EventDialog.h"
 #include "editor/event/MapActionDialogs.h"
 #include "editor/event/SceneActionDialogs.h"
 #include "editor/event/ShopActionDialog.h"
-#include "editor/framework/EditorProgram.h"
 #include "editor/framework/InputDialogs.h"
-#include "editor/framework/ModalRuns.h"
-#include "editor/resources/WorldMapEditorIds.h"
 #include "editor/stage/BitmapConvertDialog.h"
 #include "editor/stage/EditOptionsDialog.h"
-#include "editor/stage/EnemyPalette.h"
 #include "editor/stage/EnemyPlacementDialog.h"
-#include "editor/stage/EventPalette.h"
 #include "editor/stage/MoveAiDialog.h"
 #include "editor/stage/PositionGroupDialogs.h"
 #include "editor/stage/StageSettingsDialog.h"
-#include "editor/stage/WorldMapEditState.h"
-#include "editor/stage/WorldMapEditorWindow.h"
-#include "editor/stage/WorldMapPalettes.h"
 #include "platform/window/DialogNavigation.h"
-#include "tests/editor/framework/DialogAuthor.h"
-#include "tests/editor/stage/StageWindowFixture.h"
-
-#include <atomic>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <thread>
+#include "tests/editor/framework/EditorModalRunsFixture.h"
 
 namespace
 {
-
-namespace fs = std::filesystem;
-
-// The 挿入 button of the database's enemy page, whose header cannot be
-// included beside the stage's enemy palette's (both name their list kIdEnemyList).
-constexpr int kBattleAiInsert = 1068;
-
-// Long enough for a loaded machine; the test fails, not hangs, when an end never comes.
-constexpr int kPatience = 30000; // milliseconds
-
-// What an enclosing dialog's author does to open the next dialog of the way.
-using Step = std::function<void(DialogBase& dialog)>;
 
 enum class Ending
 {
@@ -77,7 +44,7 @@ enum class Ending
 class EndingAuthor : public ModalRunner, public platform::DialogService
 {
 public:
-    EndingAuthor(platform::DummyWindowSystem& system, Ending ending, std::vector<Step> steps)
+    EndingAuthor(platform::DummyWindowSystem& system, Ending ending, std::vector<ModalStep> steps)
         : m_System(system), m_Ending(ending), m_Steps(std::move(steps)), m_pPreviousRunner(SetModalRunner(this)),
           m_pPreviousDialogs(platform::SetDialogService(this))
     {
@@ -108,7 +75,7 @@ public:
         }
         if (m_nNext < m_Steps.size())
         {
-            Step step = m_Steps[m_nNext++];
+            ModalStep step = m_Steps[m_nNext++];
             step(dialog);
             if (m_Ending == Ending::Cancel && !dialog.HasEnded())
             {
@@ -185,7 +152,7 @@ private:
 
     platform::DummyWindowSystem& m_System;
     Ending m_Ending;
-    std::vector<Step> m_Steps;
+    std::vector<ModalStep> m_Steps;
     size_t m_nNext = 0;
     std::string m_strReached;
     bool m_bEndSent = false;
@@ -195,149 +162,18 @@ private:
     platform::DialogService* m_pPreviousDialogs;
 };
 
-// A window of the application whose first idle step, inside the editor's
-// loop, does what the author does there.
-class IdleOpener : public WindowBase
-{
-public:
-    void OnIdle() override
-    {
-        if (m_Open)
-        {
-            std::function<void()> open = std::move(m_Open);
-            m_Open = nullptr;
-            open();
-        }
-    }
-    std::function<void()> m_Open;
-};
-
-struct Row
-{
-    std::string m_strDialog;      // what the author opened, for the messages
-    std::function<void()> m_Open; // from the editor's loop: opens the first modal run (or none)
-    std::vector<Step> m_Steps;    // each enclosing modal run's step to the next
-    std::string m_strTarget;      // resource id, or box or file dialog title; empty: no modal run
-};
-
-struct Outcome
+struct Outcome : EditorRunEnd
 {
     std::string m_strReached;
     std::vector<std::string> m_OpenedAfterEnd;
     std::vector<std::string> m_OtherNatives;
-    int m_nCode = -1;
-    bool m_bTimedOut = false;
-    bool m_bMainGone = false;
-    bool m_bWritten = false;
-    std::optional<std::string> m_EditConfig;
-    std::optional<std::string> m_VariableNames;
 };
 
-std::optional<std::string> FileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class EndInModalDialogTest : public StageWindowTest, public DialogAuthor
+class EndInModalDialogTest : public EditorModalRunsTest
 {
 protected:
-    EndInModalDialogTest() : DialogAuthor(m_System) {}
-
-    // ---- the ways to a dialog ----
-    void StageCommand(int id)
-    {
-        platform::SendWindowMessage(Window()->Handle(), platform::kWmCommand, platform::MakeWParam(id, 0), 0);
-    }
-    WorldMapEditorWindow* World() const
-    {
-        return Window() ? static_cast<WorldMapEditorWindow*>(Window()->WorldMapWindow()) : nullptr;
-    }
-    void WorldCommand(int id)
-    {
-        StageCommand(kCmdWorldMap);
-        ASSERT_NE(World(), nullptr);
-        platform::SendWindowMessage(World()->Handle(), platform::kWmCommand, platform::MakeWParam(id, 0), 0);
-    }
-    // The world-map editor's close box.
-    void WorldClose()
-    {
-        StageCommand(kCmdWorldMap);
-        ASSERT_NE(World(), nullptr);
-        platform::SendWindowMessage(World()->Handle(), platform::kWmClose, 0, 0);
-    }
-    // A button of the stage's event palette (0: none), or a command of its menu.
-    void StageEventPalette(int button, int menuCommand = 0)
-    {
-        StageCommand(kCmdBarEvents);
-        DialogBase* palette = Window()->EventPalette();
-        ASSERT_NE(palette, nullptr);
-        PressOrSend(*palette, button, menuCommand);
-    }
-    void StageEnemyPalette(int button)
-    {
-        StageCommand(kCmdBarEnemies);
-        DialogBase* palette = Window()->EnemyPalette();
-        ASSERT_NE(palette, nullptr);
-        Click(*palette, button);
-    }
-    void WorldEventPalette(int button, int menuCommand = 0)
-    {
-        WorldCommand(kCmdBarEvents);
-        DialogBase* palette = World()->EventPalette();
-        ASSERT_NE(palette, nullptr);
-        PressOrSend(*palette, button, menuCommand);
-    }
-    // The database on the page; the buttons of the page clicked in turn.
-    void DatabasePage(int page, const std::vector<int>& buttons)
-    {
-        StageCommand(kCmdDatabase);
-        auto* sheet = dynamic_cast<DatabaseSheet*>(Window()->OpenSheet());
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_EQ(sheet->SelectPage(page), 1);
-        for (int button : buttons)
-        {
-            Click(*sheet->Page(page), button);
-        }
-    }
-    void PressOrSend(DialogBase& window, int button, int menuCommand)
-    {
-        if (button)
-        {
-            Click(window, button);
-        }
-        if (menuCommand)
-        {
-            platform::SendWindowMessage(window.Handle(), platform::kWmCommand, platform::MakeWParam(menuCommand, 0), 0);
-        }
-    }
-    Step ClickOn(int button)
-    {
-        return [this, button](DialogBase& dialog) { Click(dialog, button); };
-    }
-    // A real variable chosen in the combo box, then its rename button.
-    Step RenameVariable(int combo, int button)
-    {
-        return [this, combo, button](DialogBase& dialog)
-        {
-            Choose(dialog, combo, 1);
-            Click(dialog, button);
-        };
-    }
-    // The event dialog of the stage's palette, a new action inserted, its kind chosen.
-    std::vector<Step> ToActionDialog(int code, std::vector<Step> further = {})
-    {
-        std::vector<Step> steps{ClickOn(kIdActionInsert), ClickOn(ActionKindTable[code].m_nButtonId)};
-        steps.insert(steps.end(), further.begin(), further.end());
-        return steps;
-    }
-
     // Every modal dialog the editor opens, and how the author reaches it.
-    std::vector<Row> Rows()
+    std::vector<ModalWay> Rows()
     {
         auto stage = [this](int id) { return [this, id] { StageCommand(id); }; };
         auto world = [this](int id) { return [this, id] { WorldCommand(id); }; };
@@ -350,7 +186,7 @@ protected:
         const std::string eventDialog = std::to_string(kIdEventDialog);
         const std::string worldEventDialog = std::to_string(kDialogWorldMapEvent);
 
-        std::vector<Row> rows = {
+        std::vector<ModalWay> rows = {
             // The stage editor's menus.
             {"stage settings", stage(kCmdStageSettings), {}, std::to_string(kIdStageSettingsDialog)},
             {"stage settings, a victory condition",
@@ -493,107 +329,32 @@ protected:
         return rows;
     }
 
-    // ---- one run of the editor ----
-    // The editor started on a project of five lands with an event template on
-    // each palette, the row's dialog reached from the editor's loop and ended
-    // as asked; the editor then shut down.
-    Outcome RunOnce(const Row& row, Ending ending)
+    // The row's dialog reached from the editor's loop and ended as asked; the editor then shut down.
+    Outcome RunOnce(const ModalWay& row, Ending ending)
     {
         Outcome outcome;
-        ResetEditState();
-        const fs::path editConfig = m_Folder.Path() / "data/EditConfig.dat";
-        const fs::path variableNames = m_Folder.Path() / "data/GValInfo.dat";
-        fs::remove(editConfig);
-        fs::remove(variableNames);
-        fs::create_directories(m_Folder.Path() / "data/stg");
-        fs::create_directories(m_Folder.Path() / "data/plt");
-        fs::create_directories(m_Folder.Path() / "data/wplt");
-        StartWithLands(5);
-        if (testing::Test::HasFatalFailure())
+        if (!StartForRun())
         {
             return outcome;
         }
-        Prepare();
-
         EndingAuthor author(m_System, ending, row.m_Steps);
-        IdleOpener opener;
-        opener.m_Open = [&]
+        auto open = [&]
         {
             row.m_Open();
             // Every dialog was cancelled, or the row has none (or missed its own): the end comes now.
             author.SendEnd();
         };
-        App.AddWindow(&opener);
-        AppActive = 1;
-        const platform::WindowHandle main = MainWindow.Handle();
-        std::atomic<bool> ended = false;
-        std::atomic<bool> timedOut = false;
-        std::thread watch(
-            [&]
-            {
-                for (int waited = 0; waited < kPatience && !ended; waited += 10)
-                {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                }
-                if (!ended)
-                {
-                    timedOut = true;
-                    m_System.PostQuit(1);
-                }
-            });
-        outcome.m_nCode = RunEditorLoop(m_System);
-        ended = true;
-        watch.join();
-        App.RemoveWindow(&opener);
-        AppActive = 0;
-
-        outcome.m_bTimedOut = timedOut;
-        outcome.m_bMainGone = !m_System.IsWindow(main);
+        static_cast<EditorRunEnd&>(outcome) = RunAndShutDown({open});
         outcome.m_strReached = author.Reached();
         outcome.m_OpenedAfterEnd = author.OpenedAfterEnd();
         outcome.m_OtherNatives = author.OtherNatives();
-        outcome.m_bWritten = EditorShutdown();
-        m_bStarted = false;
-        outcome.m_EditConfig = FileText(editConfig);
-        outcome.m_VariableNames = FileText(variableNames);
-        ResetProjectData();
         return outcome;
-    }
-
-    // What each run starts from: one template on each event palette, a world
-    // map of 3 x 3 cells, a named variable, the stage as if just saved.
-    void Prepare()
-    {
-        Event event;
-        event.m_strName = "宝箱";
-        event.m_Page.resize(1);
-        Stage.m_PaletteEvent.assign(1, event);
-        WorldMap = WorldMapRecord();
-        WorldMap.Resize(3, 3);
-        WorldMapEvent place;
-        place.Init();
-        place.m_strName = "城";
-        place.m_Page.At(0).m_nKind = kWorldPageStage;
-        WorldMap.m_Palette.assign(1, place);
-        GValInfo.At(1).m_str = "フラグ";
-        StageEdit.NoteStageSaved(Stage);
-    }
-    void ResetEditState()
-    {
-        ResetStageEditState();
-        WorldMapEdit.ClearHistory();
-        WorldMapEdit.SetFreeMemoryProbe([] { return uint64_t{1} << 40; });
-    }
-    void TearDown() override
-    {
-        StageWindowTest::TearDown();
-        WorldMapEdit.ClearHistory();
     }
 };
 
 TEST_F(EndInModalDialogTest, TheEndWhileAnyModalDialogIsUpEndsTheEditorInOrderWithBothFilesAsCancelLeavesThem)
 {
-    for (const Row& row : Rows())
+    for (const ModalWay& row : Rows())
     {
         SCOPED_TRACE(row.m_strDialog);
         // A loop that had to be ended from outside leaves the window system unfit for the rows after it.
