@@ -637,7 +637,17 @@ void SdlWindowSystem::PollNativeEvents()
             if (window && code != 0)
             {
                 intptr_t flags = KeyModifiers(event.key.keysym.mod) | (event.key.repeat ? intptr_t{kKeyRepeat} : 0);
-                RouteKey(window->Handle(), event.type == SDL_KEYDOWN ? kWmKeyDown : kWmKeyUp, code, flags);
+                // The desktop may still give a window below a box the keys (just
+                // after a click on it): they are the box's, as its activation is.
+                WindowHandle target = window->Handle();
+                if (!TakesInput(target))
+                {
+                    if (WindowHandle popup = EnabledPopupOf(target))
+                    {
+                        target = popup;
+                    }
+                }
+                RouteKey(target, event.type == SDL_KEYDOWN ? kWmKeyDown : kWmKeyUp, code, flags);
             }
             break;
         }
