@@ -378,6 +378,14 @@ void StageEditorWindow::OpenEventPalette()
 
 void StageEditorWindow::SwitchPalette(int32_t palette)
 {
+    // The palette it replaces never goes beneath a dialog of its own, nor is
+    // the pen moved under it: the dialogs end as cancelled first, then the switch.
+    if (palette != StageEdit.m_nPalette && System() && System()->ModalRunsUp())
+    {
+        UpdatePaletteChecks();
+        AfterModalRuns(*this, [this, palette] { SwitchPalette(palette); });
+        return;
+    }
     if (palette != StageEdit.m_nPalette)
     {
         StageEdit.SwitchPalette(palette);

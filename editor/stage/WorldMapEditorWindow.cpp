@@ -297,6 +297,14 @@ void WorldMapEditorWindow::OpenEventPalette()
 
 void WorldMapEditorWindow::SwitchPalette(int32_t palette)
 {
+    // The palette it replaces never goes beneath a dialog of its own, nor is
+    // the pen moved under it: the dialogs end as cancelled first, then the switch.
+    if (palette != WorldMapEdit.m_nPalette && System() && System()->ModalRunsUp())
+    {
+        UpdatePaletteChecks();
+        AfterModalRuns(*this, [this, palette] { SwitchPalette(palette); });
+        return;
+    }
     if (palette != WorldMapEdit.m_nPalette)
     {
         WorldMapEdit.SwitchPalette(palette);
