@@ -4,6 +4,7 @@
 // waits on.
 #include "platform/core/TerminationDeadline.h"
 
+#include "StreamsForTests.h"
 #include "TempFolder.h"
 #include "platform/core/Files.h"
 #include "platform/core/TerminationSignals.h"
@@ -48,82 +49,6 @@ constexpr auto kGenerous = 20s;
     std::this_thread::sleep_for(60s);
     std::_Exit(9);
 }
-
-// Runs the body in a process of its own, given the bound: its exit status
-// (as waitpid says it), or nullopt when it had not ended by then (it is
-// killed).
-std::optional<int> RunInChild(const std::function<void()>& body, std::chrono::milliseconds bound)
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-    {
-        return std::nullopt;
-    }
-    if (child == 0)
-    {
-        body();
-        std::_Exit(0);
-    }
-    const auto end = std::chrono::steady_clock::now() + bound;
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0)
-    {
-        if (std::chrono::steady_clock::now() >= end)
-        {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return status;
-}
-
-// A pipe whose writing end is full: a reader that reads nothing (a pager
-// waiting at a full page). Both ends stay as a program gets them, waiting.
-struct FullPipe
-{
-    FullPipe()
-    {
-        if (::pipe(m_nEnds) != 0)
-        {
-            return;
-        }
-        const int flags = ::fcntl(m_nEnds[1], F_GETFL);
-        ::fcntl(m_nEnds[1], F_SETFL, flags | O_NONBLOCK);
-        const std::string block(4096, 'x');
-        while (::write(m_nEnds[1], block.data(), block.size()) > 0 || errno == EINTR)
-        {
-        }
-        while (::write(m_nEnds[1], block.data(), 1) > 0 || errno == EINTR)
-        {
-        }
-        m_nFilled = Unread();
-        ::fcntl(m_nEnds[1], F_SETFL, flags);
-    }
-    ~FullPipe()
-    {
-        for (int end : m_nEnds)
-        {
-            if (end >= 0)
-            {
-                ::close(end);
-            }
-        }
-    }
-    FullPipe(const FullPipe&) = delete;
-    FullPipe& operator=(const FullPipe&) = delete;
-
-    int Unread() const
-    {
-        int unread = 0;
-        ::ioctl(m_nEnds[0], FIONREAD, &unread);
-        return unread;
-    }
-
-    int m_nEnds[2] = {-1, -1};
-    int m_nFilled = 0;
-};
 
 TEST(TerminationDeadlineTest, AProgramNotEndedInTimeEndsWithItsEndAtOnceAndOne)
 {
@@ -265,7 +190,7 @@ TEST(TerminationDeadlineTest, ALineAtOnceIsWrittenWholeOrDroppedAndNeverWaits)
     // the descriptor's flags were left as they were.
     const auto writeTo = [&line](int descriptor)
     {
-        return RunInChild(
+        return RunInChildWithin(
             [&line, descriptor]
             {
                 ::dup2(descriptor, STDERR_FILENO);
@@ -290,12 +215,12 @@ TEST(TerminationDeadlineTest, ALineAtOnceIsWrittenWholeOrDroppedAndNeverWaits)
     }
     {
         SCOPED_TRACE("a full pipe");
-        FullPipe pipe;
-        ASSERT_GT(pipe.m_nFilled, 0);
-        const std::optional<int> status = writeTo(pipe.m_nEnds[1]);
+        UnreadPipe pipe;
+        ASSERT_GT(pipe.Filled(), 0);
+        const std::optional<int> status = writeTo(pipe.WriteEnd());
         ASSERT_TRUE(status) << "held by a pipe nobody reads";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-        EXPECT_EQ(pipe.Unread(), pipe.m_nFilled);
+        EXPECT_EQ(pipe.Unread(), pipe.Filled());
     }
     {
         SCOPED_TRACE("a pipe whose reader has gone");
@@ -346,12 +271,12 @@ TEST(TerminationDeadlineTest, AnErrorStreamNobodyReadsHoldsNoEnd)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_pWhat);
-        FullPipe pipe;
-        ASSERT_GT(pipe.m_nFilled, 0);
-        const std::optional<int> status = RunInChild(
+        UnreadPipe pipe;
+        ASSERT_GT(pipe.Filled(), 0);
+        const std::optional<int> status = RunInChildWithin(
             [&c, &pipe]
             {
-                ::dup2(pipe.m_nEnds[1], STDERR_FILENO);
+                ::dup2(pipe.WriteEnd(), STDERR_FILENO);
                 platform::ArmTerminationDeadline(kShort, kShort, 2 * kShort);
                 std::optional<platform::TerminationEmergency> emergency;
                 if (c.m_bEmergency)
@@ -377,7 +302,7 @@ TEST(TerminationDeadlineTest, AnErrorStreamNobodyReadsHoldsNoEnd)
             20s);
         ASSERT_TRUE(status) << "still running 20 s after the signal";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
-        EXPECT_EQ(pipe.Unread(), pipe.m_nFilled);
+        EXPECT_EQ(pipe.Unread(), pipe.Filled());
     }
 }
 
@@ -430,7 +355,7 @@ TEST(TerminationDeadlineTest, ADiskThatNeverAnswersHoldsNoEnd)
         SCOPED_TRACE(c.m_pWhat);
         TempFolder folder;
         folder.WriteFile("file.dat", std::string("old"));
-        const std::optional<int> status = RunInChild(
+        const std::optional<int> status = RunInChildWithin(
             [&c]
             {
                 // Its lines are not what is under test.
