@@ -678,6 +678,38 @@ bool WriteFileAtomically(std::string_view storedPath, const void* data, std::siz
     return result == WriteResult::Written || result == WriteResult::FolderUnflushed;
 }
 
+namespace
+{
+
+// A write left out as the file holds its bytes already. For the record of the
+// end, a file whose last write there did not put its bytes in place (given
+// up, failed) holds them all the same: it is written. A file with no write
+// there, or whose last write is in place, needs no word more.
+void RecordInPlaceAlready(std::string_view storedPath)
+{
+    WritesUnderWay& writes = Writes();
+    std::lock_guard lock(writes.m_Mutex);
+    if (!writes.m_bRecording)
+    {
+        return;
+    }
+    for (auto recorded = writes.m_Record.rbegin(); recorded != writes.m_Record.rend(); ++recorded)
+    {
+        if (recorded->m_Write.m_strPath != storedPath || recorded->m_bLeftOut)
+        {
+            continue;
+        }
+        const EndWriteState state = recorded->m_Write.m_State;
+        if (state == EndWriteState::GivenUp || state == EndWriteState::Failed)
+        {
+            Record(writes, storedPath, false, EndWriteState::Written);
+        }
+        return;
+    }
+}
+
+} // namespace
+
 WriteResult WriteFileAtomicallyUnlessSame(std::string_view storedPath, const void* data, std::size_t size, std::string* error)
 {
     struct stat st;
@@ -689,6 +721,7 @@ WriteResult WriteFileAtomicallyUnlessSame(std::string_view storedPath, const voi
         if (ReadWholeFile(storedPath, held) && held.size() == size &&
             (size == 0 || std::memcmp(held.data(), data, size) == 0))
         {
+            RecordInPlaceAlready(storedPath);
             return WriteResult::Written;
         }
     }

@@ -231,6 +231,7 @@ TEST(WritesAtTheEndTest, EachWriteTellsWhetherItsNewBytesAreInPlaceAndTheRecordK
     GTEST_FLAG_SET(death_test_style, "fast");
     TempFolder folder;
     folder.WriteFile("file.dat", std::string("old"));
+    folder.WriteFile("c.dat", std::string("c"));
     EXPECT_EXIT(
         {
             using platform::EndWriteState;
@@ -253,17 +254,24 @@ TEST(WritesAtTheEndTest, EachWriteTellsWhetherItsNewBytesAreInPlaceAndTheRecordK
             }
             platform::GiveUpWritesUnderWay();
             const WriteResult refused = platform::WriteFileAtomicallyWithResult("file.dat", "new", 3);
+            // A file that holds the bytes already is written, though its last write was given up;
+            // one the end never wrote is not named.
+            const WriteResult held = platform::WriteFileAtomicallyUnlessSame("file.dat", "old", 3);
+            const WriteResult untouched = platform::WriteFileAtomicallyUnlessSame("c.dat", "c", 1);
             for (const platform::EndWrite& write : platform::WritesAtTheEndToName())
             {
                 states += write.m_strPath + "=" + std::to_string(static_cast<int>(write.m_State)) + " ";
             }
             std::fprintf(stderr, "results: %d %d states: %s\n", static_cast<int>(unflushed), static_cast<int>(refused),
                          states.c_str());
-            std::_Exit(unflushed == WriteResult::FolderUnflushed && refused == WriteResult::GivenUp ? 0 : 1);
+            std::_Exit(unflushed == WriteResult::FolderUnflushed && refused == WriteResult::GivenUp &&
+                               held == WriteResult::Written && untouched == WriteResult::Written
+                           ? 0
+                           : 1);
         },
         testing::ExitedWithCode(0),
         // Handed out: a.dat once (ended), b.dat while its batch's flush is to come and again once flushed.
-        HasSubstr("states: a.dat=4 b.dat=2 b.dat=3 file.dat=5 \n"));
+        HasSubstr("states: a.dat=4 b.dat=2 b.dat=3 file.dat=5 file.dat=3 \n"));
     EXPECT_EQ(folder.ReadText("file.dat"), "old");
 }
 
