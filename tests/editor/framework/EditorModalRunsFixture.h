@@ -43,6 +43,40 @@ constexpr int kModalRunsPatience = 30000; // milliseconds
 // What an enclosing dialog's author does to open the next dialog of the way.
 using ModalStep = std::function<void(DialogBase& dialog)>;
 
+// An author of the editor's modal runs and of its boxes and file dialogs for
+// the object's life: it takes the runner's and the dialog service's places
+// and gives them back as they were.
+class InstalledAuthor : public ModalRunner, public platform::DialogService
+{
+public:
+    InstalledAuthor() : m_pPreviousRunner(SetModalRunner(this)), m_pPreviousDialogs(platform::SetDialogService(this))
+    {
+    }
+    ~InstalledAuthor() override
+    {
+        platform::SetDialogService(m_pPreviousDialogs);
+        SetModalRunner(m_pPreviousRunner);
+    }
+    InstalledAuthor(const InstalledAuthor&) = delete;
+    InstalledAuthor& operator=(const InstalledAuthor&) = delete;
+
+    // The end's message, as the termination watch posts it; once.
+    void SendEnd()
+    {
+        if (!m_bEndSent)
+        {
+            m_bEndSent = true;
+            platform::PostWindowMessage(MainWindow.Handle(), kWmTerminate, 0, 0);
+        }
+    }
+    bool EndSent() const { return m_bEndSent; }
+
+private:
+    bool m_bEndSent = false;
+    ModalRunner* m_pPreviousRunner;
+    platform::DialogService* m_pPreviousDialogs;
+};
+
 // A window of the application whose idle steps, inside the editor's loop,
 // do what the author does there: one step in each idle turn, in order.
 class IdleOpener : public WindowBase

@@ -41,35 +41,17 @@ enum class Ending
 // The author of a row in the editor's modal runs and native dialogs: each
 // dialog on the way takes its step; the last one, the row's dialog, gets the
 // end's message (or is cancelled) while it is up. Every run then waits in its real loop.
-class EndingAuthor : public ModalRunner, public platform::DialogService
+class EndingAuthor : public InstalledAuthor
 {
 public:
     EndingAuthor(platform::DummyWindowSystem& system, Ending ending, std::vector<ModalStep> steps)
-        : m_System(system), m_Ending(ending), m_Steps(std::move(steps)), m_pPreviousRunner(SetModalRunner(this)),
-          m_pPreviousDialogs(platform::SetDialogService(this))
+        : m_System(system), m_Ending(ending), m_Steps(std::move(steps))
     {
-    }
-    ~EndingAuthor() override
-    {
-        platform::SetDialogService(m_pPreviousDialogs);
-        SetModalRunner(m_pPreviousRunner);
-    }
-    EndingAuthor(const EndingAuthor&) = delete;
-    EndingAuthor& operator=(const EndingAuthor&) = delete;
-
-    // The end's message, as the termination watch posts it.
-    void SendEnd()
-    {
-        if (!m_bEndSent)
-        {
-            m_bEndSent = true;
-            platform::PostWindowMessage(MainWindow.Handle(), kWmTerminate, 0, 0);
-        }
     }
 
     void Run(DialogBase& dialog) override
     {
-        if (m_bEndSent)
+        if (EndSent())
         {
             m_OpenedAfterEnd.push_back(std::to_string(dialog.ResourceId()));
         }
@@ -125,7 +107,6 @@ public:
         return false;
     }
 
-    bool EndSent() const { return m_bEndSent; }
     // The resource id of the dialog, or the title of the box or file dialog, that got the end.
     const std::string& Reached() const { return m_strReached; }
     const std::vector<std::string>& OpenedAfterEnd() const { return m_OpenedAfterEnd; }
@@ -155,11 +136,8 @@ private:
     std::vector<ModalStep> m_Steps;
     size_t m_nNext = 0;
     std::string m_strReached;
-    bool m_bEndSent = false;
     std::vector<std::string> m_OpenedAfterEnd;
     std::vector<std::string> m_OtherNatives;
-    ModalRunner* m_pPreviousRunner;
-    platform::DialogService* m_pPreviousDialogs;
 };
 
 struct Outcome : EditorRunEnd

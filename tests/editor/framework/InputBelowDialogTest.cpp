@@ -64,33 +64,15 @@ struct SweepRow
 // input to the other windows is fed and, once it is handled, checked; then
 // the end's message comes. A dialog or box that opens while that input is
 // handled is noted and cancelled at once.
-class SweepAuthor : public ModalRunner, public platform::DialogService
+class SweepAuthor : public InstalledAuthor
 {
 public:
     using Sweep = std::function<void(platform::WindowHandle outer)>;
 
     SweepAuthor(platform::DummyWindowSystem& system, const SweepRow& row, InnerEnd end, Sweep feed, Sweep check)
         : m_System(system), m_Steps(row.m_Way.m_Steps), m_Where(row.m_Where), m_End(end), m_Feed(std::move(feed)),
-          m_Check(std::move(check)), m_pPreviousRunner(SetModalRunner(this)),
-          m_pPreviousDialogs(platform::SetDialogService(this))
+          m_Check(std::move(check))
     {
-    }
-    ~SweepAuthor() override
-    {
-        platform::SetDialogService(m_pPreviousDialogs);
-        SetModalRunner(m_pPreviousRunner);
-    }
-    SweepAuthor(const SweepAuthor&) = delete;
-    SweepAuthor& operator=(const SweepAuthor&) = delete;
-
-    // The end's message, as the termination watch posts it.
-    void SendEnd()
-    {
-        if (!m_bEndSent)
-        {
-            m_bEndSent = true;
-            platform::PostWindowMessage(MainWindow.Handle(), kWmTerminate, 0, 0);
-        }
     }
 
     void Run(DialogBase& dialog) override
@@ -167,7 +149,7 @@ private:
     // A dialog or box opened by the author's input to the other windows, or after the end's message.
     bool Unexpected(const std::string& what)
     {
-        if (m_bEndSent)
+        if (EndSent())
         {
             m_OpenedAfterEnd.push_back(what);
             return true;
@@ -250,14 +232,11 @@ private:
     bool m_bSwept = false;
     bool m_bSweeping = false;
     bool m_bChecked = false;
-    bool m_bEndSent = false;
     bool m_bOkRefused = false;
     platform::WindowHandle m_hOuter;
     int m_nMarkers = 0;
     std::vector<std::string> m_OpenedBySweep;
     std::vector<std::string> m_OpenedAfterEnd;
-    ModalRunner* m_pPreviousRunner;
-    platform::DialogService* m_pPreviousDialogs;
 };
 
 // What the author's input could have changed.
@@ -575,22 +554,14 @@ enum class PaletteGoes
 // away is posted; the dialog then waits in its loop. Notes whether the
 // dialog's loop returned while the dialog and its palette were still there,
 // and whether a box asked while the dialog was still up.
-class PaletteGoesAuthor : public ModalRunner, public platform::DialogService
+class PaletteGoesAuthor : public InstalledAuthor
 {
 public:
     PaletteGoesAuthor(platform::DummyWindowSystem& system, PaletteGoes goes,
                       std::function<platform::WindowHandle()> palette)
-        : m_System(system), m_Goes(goes), m_Palette(std::move(palette)), m_pPreviousRunner(SetModalRunner(this)),
-          m_pPreviousDialogs(platform::SetDialogService(this))
+        : m_System(system), m_Goes(goes), m_Palette(std::move(palette))
     {
     }
-    ~PaletteGoesAuthor() override
-    {
-        platform::SetDialogService(m_pPreviousDialogs);
-        SetModalRunner(m_pPreviousRunner);
-    }
-    PaletteGoesAuthor(const PaletteGoesAuthor&) = delete;
-    PaletteGoesAuthor& operator=(const PaletteGoesAuthor&) = delete;
 
     void Run(DialogBase& dialog) override
     {
@@ -663,8 +634,6 @@ public:
     bool m_bDialogUpAtBox = false;
     std::vector<std::string> m_Boxes;
     std::vector<std::string> m_Opened;
-    ModalRunner* m_pPreviousRunner;
-    platform::DialogService* m_pPreviousDialogs;
 };
 
 TEST_F(InputBelowDialogTest, APaletteThatGoesWhileOneOfItsDialogsIsUpEndsTheDialogAsCancelledFirst)
