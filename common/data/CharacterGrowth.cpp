@@ -403,6 +403,23 @@ void CharacterRecord::ComputeReferenceValues()
     InitLevel(level, true);
 }
 
+bool CharacterRecord::ComputeShownValues()
+{
+    if (m_nClass == 0 || !IsTableIndex(m_nClass, ClassTable.Count()))
+    {
+        return false;
+    }
+    for (EquipmentSlot& slot : m_Equip)
+    {
+        slot.SetItem(slot.m_nItem);
+    }
+    // The computation starts again at level 1; the level stays what the author entered.
+    const int32_t level = m_nLevel;
+    ComputeReferenceValues();
+    m_nLevel = level;
+    return true;
+}
+
 void EnemyRecord::ComputeReferenceValues()
 {
     CharacterRecord::ComputeReferenceValues();

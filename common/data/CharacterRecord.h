@@ -149,6 +149,11 @@ public:
     // The values the friend and enemy pages show for reference: the growth
     // tables and the parameters at the record's level, with no random draw.
     virtual void ComputeReferenceValues();
+    // What the friend and enemy pages show of the record, and store with any
+    // edit of it: its slots marked equipped where they hold an item, then its
+    // reference values at the level entered. False, and nothing changed, for
+    // class 0 or a class the table lacks.
+    bool ComputeShownValues();
 
     // Growth and levels (reference: no random draw, no skill learned).
     void BuildGrowthTables(bool randomGrowth, int32_t scoutCount, bool reference);

@@ -2,6 +2,27 @@
 
 #include "common/data/ProjectData.h"
 
+#include <iterator>
+
+namespace
+{
+
+// The targets of the kinds: 自分 0, 相手 1, 時間 2, 地形 3.
+constexpr SkillKindRule kKindRules[] = {
+    {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 1, 1, 1}, {0, 1, 1, 1}, {2, 0, 1, 0}, {0, 1, 0, 1}, {3, 1, 1, 0},
+};
+
+} // namespace
+
+SkillKindRule SkillKindRuleOf(int kind)
+{
+    if (kind < 0 || kind >= static_cast<int>(std::size(kKindRules)))
+    {
+        return {-1, 1, 1, 1};
+    }
+    return kKindRules[kind];
+}
+
 SkillRecord::SkillRecord()
 {
     BindFields(kDataFormatVersion);

@@ -51,3 +51,15 @@ public:
     std::string m_strSound;  // a file under "wave\SkillAndItem\"
     std::string m_strSkillD; // carried as stored
 };
+
+// What a skill's kind decides, as the skill page applies it: the target it
+// fixes ("対象" only shows it) and the fields that apply. A kind without a
+// rule has target -1 (kept) and everything enabled.
+struct SkillKindRule
+{
+    int m_nTarget; // row of SkillTargetNames
+    int m_bQuick;  // may be a quick skill; off: unticked
+    int m_bPower;
+    int m_bOthers; // the attribute, the critical rate and the nine sub-effects
+};
+SkillKindRule SkillKindRuleOf(int kind);

@@ -170,18 +170,10 @@ template <class T, class Entry, class EntryDialog> void CharacterPage<T, Entry, 
 template <class T, class Entry, class EntryDialog> void CharacterPage<T, Entry, EntryDialog>::ShowReferenceValues()
 {
     T& current = this->m_Current;
-    if (current.m_nClass == 0 || !IsTableIndex(current.m_nClass, ClassTable.Count()))
+    if (!current.ComputeShownValues())
     {
         return;
     }
-    for (EquipmentSlot& slot : current.m_Equip)
-    {
-        slot.SetItem(slot.m_nItem);
-    }
-    // The computation starts again at level 1; the level stays what the author entered.
-    const int32_t level = current.m_nLevel;
-    current.ComputeReferenceValues();
-    current.m_nLevel = level;
     T byClass = current;
     std::fill(std::begin(byClass.m_nInitInput), std::end(byClass.m_nInitInput), 0);
     std::fill(std::begin(byClass.m_nFinalInput), std::end(byClass.m_nFinalInput), 0);

@@ -15,21 +15,7 @@ void SkillRowText(std::string& out, int, const SkillRecord& record)
     out = (known ? categories.At(record.m_nCategory).m_strName : std::string()) + "-" + record.m_strName;
 }
 
-// The targets of the kinds: 自分 0, 相手 1, 時間 2, 地形 3.
-constexpr SkillKindRule kKindRules[] = {
-    {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 1, 1, 1}, {0, 1, 1, 1}, {2, 0, 1, 0}, {0, 1, 0, 1}, {3, 1, 1, 0},
-};
-
 } // namespace
-
-SkillKindRule SkillKindRuleOf(int kind)
-{
-    if (kind < 0 || kind >= static_cast<int>(std::size(kKindRules)))
-    {
-        return {-1, 1, 1, 1};
-    }
-    return kKindRules[kind];
-}
 
 SkillPage::SkillPage(DatabaseSheet& sheet)
     : EffectRecordPage(kIdSkillPage, sheet, SkillTable, kPathSkill, kIdSkillList, &SkillRecord::m_nSkillB,

@@ -43,13 +43,3 @@ protected:
 private:
     CheckedVector<NumberEdit<double>> m_Factors;
 };
-
-// What a skill's kind decides; a kind without a rule has target -1 (kept) and everything enabled.
-struct SkillKindRule
-{
-    int m_nTarget;
-    int m_bQuick;
-    int m_bPower;
-    int m_bOthers; // the attribute, the critical rate and the nine sub-effects
-};
-SkillKindRule SkillKindRuleOf(int kind);
