@@ -234,9 +234,36 @@ bool SaveDatabase()
     ok = SaveDatabaseTable(SkillTable, DataFilePaths[kPathSkill]) == 1 && ok;
     ok = SaveDatabaseTable(ItemTable, DataFilePaths[kPathItem]) == 1 && ok;
     ok = SaveDatabaseTable(ClassTable, DataFilePaths[kPathClass]) == 1 && ok;
-    ok = SaveDatabaseTable(FriendTable, DataFilePaths[kPathFriend]) == 1 && ok;
-    ok = SaveDatabaseTable(EnemyTable, DataFilePaths[kPathEnemy]) == 1 && ok;
+    // The character pages number their records too, though the records' own writer keeps the field.
+    ok = SaveDatabaseTable<FriendRecord>(FriendTable, DataFilePaths[kPathFriend], &FriendRecord::m_nHead) == 1 && ok;
+    ok = SaveDatabaseTable<EnemyRecord>(EnemyTable, DataFilePaths[kPathEnemy], &EnemyRecord::m_nHead) == 1 && ok;
     return ok;
+}
+
+void FitDatabaseToItsPages()
+{
+    // Record 0 of these tables is never shown.
+    for (int i = 1; i < FriendTable.Count(); ++i)
+    {
+        FriendTable.At(i).ComputeShownValues();
+    }
+    for (int i = 1; i < EnemyTable.Count(); ++i)
+    {
+        EnemyTable.At(i).ComputeShownValues();
+    }
+    for (int i = 1; i < SkillTable.Count(); ++i)
+    {
+        SkillRecord& skill = SkillTable.At(i);
+        const SkillKindRule rule = SkillKindRuleOf(skill.m_nKind);
+        if (rule.m_nTarget >= 0)
+        {
+            skill.m_nTarget = rule.m_nTarget;
+        }
+        if (!rule.m_bQuick)
+        {
+            skill.m_bQuick = 0;
+        }
+    }
 }
 
 int LoadClassTable(CheckedVector<ClassRecord>& table, std::string_view name, int stripCr)

@@ -60,6 +60,13 @@ bool SaveShutDownData(EditConfigRecord& config, CheckedVector<StringRecord>& var
 // record's own index set to its position. True when all were written.
 bool SaveDatabase();
 
+// The database as its pages show it, so that a save-all after an edit of one
+// field on a page changes that field alone: every friend and enemy the pages
+// list with the values its page computes for it, every skill listed with the
+// target (and quick flag) its kind fixes. A new project's tables hold it
+// before they are first written.
+void FitDatabaseToItsPages();
+
 // The table loaders of the editor: 1 when the file was read, 0 (the table
 // unchanged) when it could not be opened or was corrupt. With the strip-CR
 // flag every element loses its CR bytes.

@@ -302,9 +302,10 @@ int RunNew(const std::string& folder, std::ostream& out, std::ostream& err)
         }
     }
 
-    // What the editor's start-up builds in an empty folder...
+    // What the editor's start-up builds in an empty folder, as its database pages show it...
     ResetProjectData();
     LoadProjectData();
+    FitDatabaseToItsPages();
 
     // ...and what its save-all, stage and palette commands and shut-down write.
     bool ok = SaveDatabase();

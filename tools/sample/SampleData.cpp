@@ -1305,15 +1305,6 @@ bool WriteSampleData(std::string& error)
     BuildClasses();
     BuildFriends();
     BuildEnemies();
-    // Each character's own index at its position, as the editor's database save writes it.
-    for (int i = 0; i < FriendTable.Count(); ++i)
-    {
-        FriendTable.At(i).m_nHead = i;
-    }
-    for (int i = 0; i < EnemyTable.Count(); ++i)
-    {
-        EnemyTable.At(i).m_nHead = i;
-    }
     bool ok = Check(SaveDatabase(), "the database", error);
 
     BuildWorldMap();

@@ -232,6 +232,9 @@ TEST_F(ProjectFilesTest, SaveAllSetsEachRecordsOwnIndex)
     EXPECT_EQ(ClassTable[1].m_nClassA, 1);
     EXPECT_EQ(LandTable[1].m_nLandA, 1);
     EXPECT_EQ(SkillTable[1].m_nSkillB, 1);
+    // The characters' too, as their pages number them.
+    EXPECT_EQ(FriendTable[1].m_nHead, 1);
+    EXPECT_EQ(EnemyTable[1].m_nHead, 1);
 }
 
 // Saving a stage and finding the default stage name a path's copy by one rule,

@@ -6,13 +6,18 @@
 // pages commit into System saves as the System.dat loaded. The sample as the
 // generator writes it comes out of the first OK unchanged. The same under a
 // locale with a decimal comma, whose numbers show as they do under C.UTF-8.
+// So does a new project as the data tool writes it, and a name typed on a
+// page is all that its OK changes.
+#include "ProjectTool.h"
 #include "common/project/ProjectFiles.h"
+#include "editor/database/CharacterPage.h"
 #include "editor/database/SkillPage.h"
 #include "editor/database/SystemPages.h"
 #include "tests/qt/editor/QtDatabaseFixture.h"
 
 #include <clocale>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,6 +137,69 @@ TEST_F(QtDatabaseRoundTripTest, OkOnTheUntouchedSampleChangesNoByteOfAnyFile)
     {
         EXPECT_TRUE(m_Folder.ReadFile(name) == bytes) << name << " changed";
     }
+    EXPECT_TRUE(m_Boxes.Boxes().empty());
+    EXPECT_FALSE(platform::IsFatalErrorRaised());
+}
+
+// A new project from `projdata new`, with the sample's pictures as the README
+// has an author copy them, the editor started on it: the database opened,
+// every page shown and OK pressed changes no byte of any data file. Then a
+// name typed on the friend, enemy and skill pages is the one field an OK
+// changes in each table: no index, computed value or target the pages set
+// of their own.
+TEST_F(QtDatabaseRoundTripTest, OkOnAnUntouchedNewProjectChangesNoByteAndAnEditOnlyItsField)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunNew("proj", out, err), 0) << err.str(); // and into its folder
+    fs::copy(fs::path(TK_SAMPLE_DIR) / "bmp", "bmp", fs::copy_options::recursive);
+    const auto before = SnapshotFolder("data");
+    fs::copy("data", "../written", fs::copy_options::recursive);
+    ResetProjectData();
+    LoadProjectData();
+    Open();
+    for (int page = 0; page < kDatabasePageCount; ++page)
+    {
+        ShowPage(page);
+    }
+    ClickSheetButton(platform::kIdOk);
+    m_System.PumpMessages();
+    ASSERT_EQ(m_pView->m_Holder, nullptr) << "OK closes the sheet";
+    const auto untouched = SnapshotFolder("data");
+    for (const auto& [name, bytes] : before)
+    {
+        EXPECT_TRUE(untouched.at(name) == bytes) << name << " changed";
+    }
+
+    struct NameField
+    {
+        int m_nPage;
+        int m_nId;
+        const char* m_pTable;
+    };
+    const NameField names[] = {
+        {kPageClass, kIdClassName, "Class"}, {kPageFriend, kIdCharacterName, "Friend"},
+        {kPageEnemy, kIdCharacterName, "Enemy"}, {kPageSkill, kIdEffectName, "Skill"},
+        {kPageItem, kIdEffectName, "Item"},  {kPageLand, kIdLandName, "Land"},
+    };
+    Open();
+    for (const NameField& name : names)
+    {
+        ShowPage(name.m_nPage);
+        TypeAtEnd(*Sheet().Page(name.m_nPage), name.m_nId, "x");
+    }
+    ClickSheetButton(platform::kIdOk);
+    m_System.PumpMessages();
+    for (const NameField& name : names)
+    {
+        const std::string file = std::string("database/") + name.m_pTable + ".dat";
+        std::ostringstream differences;
+        EXPECT_EQ(RunDiff("../written/" + file, "data/" + file, differences, err), 1) << err.str();
+        // The first listed record: record 1, but the land page lists record 0 first.
+        const char* record = name.m_nPage == kPageLand ? "[0]" : "[1]";
+        EXPECT_EQ(differences.str(), std::string(record) + ".m_strName: \"\" -> \"x\"\n") << name.m_pTable;
+    }
+    EXPECT_EQ(SnapshotFolder("data/database").at("System.dat"), before.at("database/System.dat"));
     EXPECT_TRUE(m_Boxes.Boxes().empty());
     EXPECT_FALSE(platform::IsFatalErrorRaised());
 }
