@@ -70,8 +70,7 @@ int main(int argc, char** argv)
     // A signal at any moment: every box, dialog, pop-up and other loop of
     // Qt's open then goes, and none is shown after it, so that the start-up
     // and the loop run to their end.
-    options.m_DismissNativeBoxes = [&windows]
-    { windows.CallOnMainThread([&windows] { windows.EndModalRunsForGood(); }); };
+    options.m_EndLoopsForGood = [&windows] { windows.CallOnMainThread([&windows] { windows.EndModalRunsForGood(); }); };
     int code = RunEditor(platform, options);
     platform::SetDialogService(nullptr);
     return code;

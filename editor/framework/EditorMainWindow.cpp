@@ -3,6 +3,7 @@
 #include "common/data/ProjectData.h"
 #include "common/services/MessageBoxes.h"
 #include "editor/framework/EditorStartup.h"
+#include "editor/framework/ModalRuns.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/StageEditorWindow.h"
 #include "platform/core/ByteOrder.h"
@@ -19,17 +20,6 @@ namespace
 {
 
 constexpr int kHiddenPosition = 9999;
-
-// The end of the editor while a modal run may be up (a dialog, a box, a file
-// dialog, nested in each other): every one ends as cancelled, and the step
-// that destroys windows runs only once the loop around them all has control.
-void EndModalRunsThen(platform::WindowHandle window, std::function<void()> step)
-{
-    if (platform::WindowSystem* system = platform::SystemOfWindow(window))
-    {
-        system->EndModalRuns(std::move(step));
-    }
-}
 
 } // namespace
 
@@ -85,14 +75,14 @@ intptr_t EditorMainWindow::WindowProc(platform::WindowHandle window, uint32_t me
         // A dialog open now ends first, as cancelled; the author is asked once
         // the handler that opened it has returned. The two files are written
         // as the author confirms, before any window goes.
-        EndModalRunsThen(window,
-                         [window]
-                         {
-                             if (platform::ResolveWindow(window) && ConfirmEditorClose(window))
-                             {
-                                 platform::SystemOfWindow(window)->DestroyWindow(window);
-                             }
-                         });
+        AfterModalRuns(window,
+                       [window]
+                       {
+                           if (ConfirmEditorClose(window))
+                           {
+                               platform::SystemOfWindow(window)->DestroyWindow(window);
+                           }
+                       });
         return 0;
     case platform::kWmActivateApp:
         OnActivateApp(wParam != 0);
@@ -116,14 +106,7 @@ intptr_t EditorMainWindow::WindowProc(platform::WindowHandle window, uint32_t me
         // As closing it would, without asking: a dialog open now ends first,
         // as cancelled, and the windows go once the handler that opened it has
         // returned. The shut-down follows the loop's end.
-        EndModalRunsThen(window,
-                         [window]
-                         {
-                             if (platform::WindowSystem* system = platform::SystemOfWindow(window))
-                             {
-                                 system->DestroyWindow(window);
-                             }
-                         });
+        AfterModalRuns(window, [window] { platform::SystemOfWindow(window)->DestroyWindow(window); });
         return 0;
     default:
         return handled ? 0 : platform::DefWindowProc(window, message, wParam, lParam);

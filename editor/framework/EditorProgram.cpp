@@ -34,22 +34,22 @@ namespace
 class TerminationWatch
 {
 public:
-    explicit TerminationWatch(std::function<void()> dismissNativeBoxes)
+    explicit TerminationWatch(std::function<void()> endLoopsForGood)
     {
         if (!platform::CatchTerminationSignals())
         {
             return;
         }
-        m_Watch.Add(platform::TerminationDescriptor(), [this, dismiss = std::move(dismissNativeBoxes)] {
+        m_Watch.Add(platform::TerminationDescriptor(), [this, endLoops = std::move(endLoopsForGood)] {
             if (platform::TakeTerminationSignals())
             {
                 // The editor ends in its own order if it can, at once if it has not in time.
                 platform::StartTerminationDeadline();
                 m_bRequested = true;
                 platform::PostWindowMessage(MainWindow.Handle(), kWmTerminate, 0, 0);
-                if (dismiss)
+                if (endLoops)
                 {
-                    dismiss();
+                    endLoops();
                 }
             }
         });
@@ -189,7 +189,7 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
     const timespec programStart = platform::FileClockNow();
     // From here to the end a signal ends the editor in its own order, the
     // boxes of the start-up and the shut-down's saves included.
-    TerminationWatch termination(options.m_DismissNativeBoxes);
+    TerminationWatch termination(options.m_EndLoopsForGood);
     // A signal's end that cannot end in order in time (a display that no longer answers).
     platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline, CutEditorEndAtOnce);
     ChooseWorkingFolder(options.m_strDevelopmentFolder);

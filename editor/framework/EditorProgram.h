@@ -39,7 +39,7 @@
 // from goes) ends the editor as closing it would, without asking: the
 // shut-down saves run. It may come at any moment: one that comes before the
 // main window exists is kept until the start-up has made it, and from the
-// signal on the native boxes go and no more are shown (m_DismissNativeBoxes),
+// signal on every loop ends and none is shown again (m_EndLoopsForGood),
 // so that a start-up waiting on one runs on to its end. A signal's arrival
 // starts the deadline of the editor's end (platform/core/TerminationDeadline.h,
 // armed by the program's entry), even while Qt still connects to a display
@@ -75,7 +75,7 @@ struct EditorProgramOptions
     // main window was told to go: has the window system end its modal runs
     // for good on its loop thread, a backend's native boxes and the loops its
     // toolkit runs on its own with them, so that none is shown any more.
-    std::function<void()> m_DismissNativeBoxes;
+    std::function<void()> m_EndLoopsForGood;
 };
 
 // The files the editor writes into the project's data folders: the data

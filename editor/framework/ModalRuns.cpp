@@ -7,6 +7,24 @@ namespace
 ModalRunner* g_pRunner = nullptr;
 } // namespace
 
+void AfterModalRuns(platform::WindowHandle window, std::function<void()> step)
+{
+    platform::WindowSystem* system = platform::SystemOfWindow(window);
+    if (!system)
+    {
+        return;
+    }
+    // A window still there is still its object's: a handle names one window only.
+    system->EndModalRuns(
+        [window, step = std::move(step)]
+        {
+            if (platform::ResolveWindow(window))
+            {
+                step();
+            }
+        });
+}
+
 ModalRunner* SetModalRunner(ModalRunner* runner)
 {
     ModalRunner* previous = g_pRunner;

@@ -13,11 +13,19 @@
 // its dialog closes with 0 and every dialog asked for until the end's step
 // ran returns 0 without reaching the runner.
 
+#include "platform/window/WindowHandle.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 class DialogBase;
+
+// Runs the step once no modal run is left (WindowSystem::EndModalRuns): every
+// dialog, box or file dialog open now ends first as cancelled, so nothing the
+// step destroys goes beneath a dialog, or a handler, still on the stack. It
+// runs in a turn of the program's loop, and only while the window is there.
+void AfterModalRuns(platform::WindowHandle window, std::function<void()> step);
 
 class ModalRunner
 {

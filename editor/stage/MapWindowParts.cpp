@@ -118,25 +118,6 @@ intptr_t ChipPaletteWindowProc(DialogBase& palette, int& scrollRow, platform::Wi
     return handled;
 }
 
-void AfterModalRuns(const DialogBase& window, std::function<void()> step)
-{
-    platform::WindowHandle handle = window.Handle();
-    platform::WindowSystem* system = platform::SystemOfWindow(handle);
-    if (!system)
-    {
-        return;
-    }
-    // A window still there is still its object's: a handle names one window only.
-    system->EndModalRuns(
-        [handle, step = std::move(step)]
-        {
-            if (platform::ResolveWindow(handle))
-            {
-                step();
-            }
-        });
-}
-
 void ShowWithPalettes(DialogBase& window, const std::vector<DialogBase*>& palettes, int show)
 {
     window.Show(show);

@@ -10,7 +10,6 @@
 #include "editor/framework/DialogBase.h"
 #include "editor/stage/MapMouseEvent.h"
 
-#include <functional>
 #include <vector>
 
 // The view control (1075) over the usable client area, attached with a canvas of that size.
@@ -32,13 +31,6 @@ void SetScrollBarPage(ScrollBar& bar, int page);
 // editor window closes it), and what was handled is painted again.
 intptr_t ChipPaletteWindowProc(DialogBase& palette, int& scrollRow, platform::WindowHandle window, uint32_t message,
                                uintptr_t wParam, intptr_t lParam);
-
-// Runs the step once no modal run is left, as the main window's close does
-// (WindowSystem::EndModalRuns): every dialog, box or file dialog open now
-// ends first as cancelled, so nothing the step destroys goes beneath a
-// dialog, or a handler, still on the stack. It runs in a turn of the
-// program's loop, and only while the window is there.
-void AfterModalRuns(const DialogBase& window, std::function<void()> step);
 
 // The window and each palette shown or hidden.
 void ShowWithPalettes(DialogBase& window, const std::vector<DialogBase*>& palettes, int show);

@@ -11,6 +11,7 @@
 #include "editor/framework/EditorMainWindow.h"
 #include "editor/framework/EditorStartup.h"
 #include "editor/framework/MenuMarks.h"
+#include "editor/framework/ModalRuns.h"
 #include "editor/resources/EditorIcon.h"
 #include "editor/resources/ListEditResources.h"
 #include "editor/resources/StageEditorIds.h"
@@ -170,7 +171,7 @@ intptr_t StageEditorWindow::WindowProc(platform::WindowHandle window, uint32_t m
         // has returned. The editor's two files are written as the author
         // confirms, before any window goes: one that cannot be written is
         // asked about, and No keeps it all.
-        AfterModalRuns(*this,
+        AfterModalRuns(Handle(),
                        [this]
                        {
                            if (ConfirmEditorClose(MainWindow.Handle()))
@@ -314,7 +315,7 @@ void StageEditorWindow::OpenMapChipPalette()
     // The palette it replaces never goes beneath a dialog of its own.
     if ((m_pEnemyPalette || m_pEventPalette) && System() && System()->ModalRunsUp())
     {
-        AfterModalRuns(*this, [this] { OpenMapChipPalette(); });
+        AfterModalRuns(Handle(), [this] { OpenMapChipPalette(); });
         return;
     }
     if (m_pChipPalette || !Handle())
@@ -339,7 +340,7 @@ void StageEditorWindow::OpenEnemyPalette()
     // The palette it replaces never goes beneath a dialog of its own.
     if ((m_pChipPalette || m_pEventPalette) && System() && System()->ModalRunsUp())
     {
-        AfterModalRuns(*this, [this] { OpenEnemyPalette(); });
+        AfterModalRuns(Handle(), [this] { OpenEnemyPalette(); });
         return;
     }
     if (m_pEnemyPalette || !Handle())
@@ -360,7 +361,7 @@ void StageEditorWindow::OpenEventPalette()
     // The palette it replaces never goes beneath a dialog of its own.
     if ((m_pChipPalette || m_pEnemyPalette) && System() && System()->ModalRunsUp())
     {
-        AfterModalRuns(*this, [this] { OpenEventPalette(); });
+        AfterModalRuns(Handle(), [this] { OpenEventPalette(); });
         return;
     }
     if (m_pEventPalette || !Handle())
@@ -383,7 +384,7 @@ void StageEditorWindow::SwitchPalette(int32_t palette)
     if (palette != StageEdit.m_nPalette && System() && System()->ModalRunsUp())
     {
         UpdatePaletteChecks();
-        AfterModalRuns(*this, [this, palette] { SwitchPalette(palette); });
+        AfterModalRuns(Handle(), [this, palette] { SwitchPalette(palette); });
         return;
     }
     if (palette != StageEdit.m_nPalette)

@@ -11,6 +11,7 @@
 #include "editor/framework/EditorMainWindow.h"
 #include "editor/framework/EditorStartup.h"
 #include "editor/framework/MenuMarks.h"
+#include "editor/framework/ModalRuns.h"
 #include "editor/resources/ListEditResources.h"
 #include "editor/resources/WindowResources.h"
 #include "editor/resources/WorldMapEditorIds.h"
@@ -150,7 +151,7 @@ intptr_t WorldMapEditorWindow::WindowProc(platform::WindowHandle window, uint32_
     case platform::kWmClose:
         // A dialog open now (the event palette's, say) ends first, as
         // cancelled; the author is asked once the handler that opened it has returned.
-        AfterModalRuns(*this,
+        AfterModalRuns(Handle(),
                        [this]
                        {
                            if (ShowMessageBox(Handle(), "ワールドマップのエディットを終了しますか？", "終了確認",
@@ -251,7 +252,7 @@ void WorldMapEditorWindow::OpenMapChipPalette()
     // The palette it replaces never goes beneath a dialog of its own.
     if (m_pEventPalette && System() && System()->ModalRunsUp())
     {
-        AfterModalRuns(*this, [this] { OpenMapChipPalette(); });
+        AfterModalRuns(Handle(), [this] { OpenMapChipPalette(); });
         return;
     }
     if (m_pChipPalette || !Handle())
@@ -275,7 +276,7 @@ void WorldMapEditorWindow::OpenEventPalette()
     // The palette it replaces never goes beneath a dialog of its own.
     if (m_pChipPalette && System() && System()->ModalRunsUp())
     {
-        AfterModalRuns(*this, [this] { OpenEventPalette(); });
+        AfterModalRuns(Handle(), [this] { OpenEventPalette(); });
         return;
     }
     if (m_pEventPalette || !Handle())
@@ -302,7 +303,7 @@ void WorldMapEditorWindow::SwitchPalette(int32_t palette)
     if (palette != WorldMapEdit.m_nPalette && System() && System()->ModalRunsUp())
     {
         UpdatePaletteChecks();
-        AfterModalRuns(*this, [this, palette] { SwitchPalette(palette); });
+        AfterModalRuns(Handle(), [this, palette] { SwitchPalette(palette); });
         return;
     }
     if (palette != WorldMapEdit.m_nPalette)

@@ -117,24 +117,34 @@ void QtCanvas::Present(const PixelView& image, int x, int y)
         QPainter painter(&m_Picture);
         painter.drawImage(x, y, ToImage(image));
     }
-    // Drawn at once, unless a canvas is being painted: a picture presented by
-    // its dialog's paint handler is drawn with the dialog.
-    if (s_nPaintingCanvases == 0)
-    {
-        repaint();
-    }
-    else
+    // Drawn at once, unless a widget of its window is being painted now: the
+    // toolkit would paint that widget again inside its own paint. It is drawn
+    // with the next paint then.
+    if (IsPaintingIn(*window()))
     {
         update();
+        return;
     }
+    m_bPresenting = true;
+    repaint();
+    m_bPresenting = false;
+}
+
+bool QtCanvas::IsPaintingIn(const QWidget& top)
+{
+    if (top.testAttribute(Qt::WA_WState_InPaintEvent))
+    {
+        return true;
+    }
+    const QList<QWidget*> widgets = top.findChildren<QWidget*>();
+    return std::any_of(widgets.begin(), widgets.end(),
+                       [&top](const QWidget* widget)
+                       { return widget->window() == &top && widget->testAttribute(Qt::WA_WState_InPaintEvent); });
 }
 
 void QtCanvas::paintEvent(QPaintEvent*)
 {
-    ++s_nPaintingCanvases;
-    m_Owner.System().SendMessage(m_Owner.Handle(), kWmPaint, 0, 0);
-    --s_nPaintingCanvases;
-    // The window may have been destroyed by its own paint handler: it is freed later, but draws nothing more.
+    // A window that is destroyed (freed later) draws nothing more.
     if (m_Owner.IsDestroyed())
     {
         return;
@@ -144,6 +154,33 @@ void QtCanvas::paintEvent(QPaintEvent*)
     if (!m_Picture.isNull())
     {
         painter.drawImage(0, 0, m_Picture);
+    }
+    // The window draws what the toolkit paints again, but not inside the
+    // toolkit's paint: its paint handler may run a loop (a pop-up menu, a
+    // dialog), in which the toolkit would paint this window again inside this
+    // paint. The handler runs once the paint is over, at the next turn of the
+    // loop; the paints asked before then are one. A paint that the window's
+    // own present asked for is drawn already.
+    if (!m_bPresenting && !m_bPaintAsked)
+    {
+        m_bPaintAsked = true;
+        m_Owner.Qt().CallOnMainThread(
+            [canvas = QPointer<QtCanvas>(this)]
+            {
+                if (canvas)
+                {
+                    canvas->SendPaint();
+                }
+            });
+    }
+}
+
+void QtCanvas::SendPaint()
+{
+    m_bPaintAsked = false;
+    if (!m_Owner.IsDestroyed())
+    {
+        m_Owner.System().SendMessage(m_Owner.Handle(), kWmPaint, 0, 0);
     }
 }
 

@@ -53,7 +53,8 @@ private:
     QtWindowSystem& m_Qt;
 };
 
-// A widget that shows what its window presented and reports paints and the mouse.
+// A widget that shows what its window presented and reports the mouse, and
+// each paint of the toolkit as kWmPaint once that paint is over.
 class QtCanvas : public QWidget
 {
 public:
@@ -72,11 +73,15 @@ protected:
 
 private:
     void Mouse(QMouseEvent* event, bool press, bool move);
+    // Whether a widget of the top-level window is in its paint event.
+    static bool IsPaintingIn(const QWidget& top);
+    // kWmPaint to the window, outside every paint of the toolkit.
+    void SendPaint();
 
     QtWindowBase& m_Owner;
     QImage m_Picture;
-    // Canvases whose paint handler runs now.
-    static inline int s_nPaintingCanvases = 0;
+    bool m_bPresenting = false; // the present's own paint is under way
+    bool m_bPaintAsked = false; // the window's paint handler is to run at the next turn
 };
 
 class QtWindow : public QtWindowBase, public NativeFrame

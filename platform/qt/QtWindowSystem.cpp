@@ -78,9 +78,9 @@ public:
         {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            return InDisabledWindow(watched) || FilterKey(watched, static_cast<QKeyEvent*>(event));
+            return InWindowTakingNoInput(watched) || FilterKey(watched, static_cast<QKeyEvent*>(event));
         case QEvent::FocusIn:
-            if (QtWindowBase* window = Ours(watched); window && !InDisabledWindow(watched))
+            if (QtWindowBase* window = Ours(watched); window && !InWindowTakingNoInput(watched))
             {
                 m_System.SetFocus(window->Handle());
             }
@@ -91,11 +91,12 @@ public:
                 m_System.OnNativeActivation(window->Handle());
             }
             return false;
-        // A disabled window takes no input, but looks as it did: its widgets
-        // stay enabled, and what the author does to them ends here. A click
-        // on it makes its dialog the active window again, in front.
+        // A window that takes no input (disabled, or below a modal run) looks
+        // as it did: its widgets stay enabled, and what the author does to
+        // them ends here. A click on it makes its dialog the active window
+        // again, in front.
         case QEvent::MouseButtonPress:
-            if (QtWindowBase* window = DisabledWindowOf(watched))
+            if (QtWindowBase* window = WindowTakingNoInputOf(watched))
             {
                 auto time = static_cast<uint32_t>(static_cast<QMouseEvent*>(event)->timestamp());
                 m_System.HandOverActivation(window->Handle(), time);
@@ -108,9 +109,9 @@ public:
         case QEvent::Wheel:
         case QEvent::ContextMenu:
         case QEvent::Shortcut:
-            return InDisabledWindow(watched);
+            return InWindowTakingNoInput(watched);
         case QEvent::ShortcutOverride:
-            if (InDisabledWindow(watched))
+            if (InWindowTakingNoInput(watched))
             {
                 return true;
             }
@@ -122,14 +123,15 @@ public:
     }
 
 private:
-    // The disabled top-level window of ours that the widget lies in; null when none.
-    QtWindowBase* DisabledWindowOf(QObject* watched) const
+    // The top-level window of ours that the widget lies in, when it takes no
+    // input (WindowSystem::TakesInput); null otherwise.
+    QtWindowBase* WindowTakingNoInputOf(QObject* watched) const
     {
         auto* widget = qobject_cast<QWidget*>(watched);
         QtWindowBase* window = widget ? Ours(widget->window()) : nullptr;
         return window && !window->IsChild() && !m_System.TakesInput(window->Handle()) ? window : nullptr;
     }
-    bool InDisabledWindow(QObject* watched) const { return DisabledWindowOf(watched) != nullptr; }
+    bool InWindowTakingNoInput(QObject* watched) const { return WindowTakingNoInputOf(watched) != nullptr; }
 
     // A live window of this system that the widget belongs to.
     QtWindowBase* Ours(QObject* watched) const

@@ -53,12 +53,6 @@ void DummyWindowSystem::FeedAuthorInput(const AuthorInput& input)
     WakeLoop();
 }
 
-bool DummyWindowSystem::AuthorInputPending()
-{
-    std::lock_guard lock(m_InputMutex);
-    return !m_AuthorInput.empty();
-}
-
 std::vector<AuthorInput> DummyWindowSystem::TakeAuthorInputTaken()
 {
     return std::exchange(m_AuthorInputTaken, {});

@@ -81,8 +81,6 @@ public:
     // input (TakesInput), or a disabled control, takes none of it, its close
     // box included.
     void FeedAuthorInput(const AuthorInput& input);
-    // Whether fed input waits for the loop's next poll.
-    bool AuthorInputPending();
     // The live top-level windows in the order they were made.
     std::vector<WindowHandle> TopLevelWindows() const;
     // The fed input that reached its window, in order, since the last call; cleared by it.

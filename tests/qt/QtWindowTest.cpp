@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
@@ -177,9 +178,12 @@ TEST_F(QtWindowTest, AResizeAClickAndAPaintReachTheHandlers)
     EXPECT_EQ(window.Mouse().m_nX, 12);
     EXPECT_EQ(window.Mouse().m_nY, 40 - 28);
 
+    // A paint of the toolkit reaches the handler once it is over, at the next turn.
     int paints = window.m_nPaints;
     native->ClientWidget()->repaint();
-    EXPECT_GT(window.m_nPaints, paints);
+    EXPECT_EQ(window.m_nPaints, paints);
+    m_System.PumpMessages();
+    EXPECT_EQ(window.m_nPaints, paints + 1);
 
     // A presented bitmap is what the client area shows.
     ASSERT_EQ(window.m_Front.Create(300, 250, 24, 0), 1);
@@ -1605,6 +1609,7 @@ TEST_F(QtWindowTest, AWindowDestroyedFromItsOwnHandlersOutlivesThem)
         {
             window.m_bCloseOnPaint = true;
             client->repaint();
+            m_System.PumpMessages();
         }
         else
         {
@@ -1616,6 +1621,169 @@ TEST_F(QtWindowTest, AWindowDestroyedFromItsOwnHandlersOutlivesThem)
         m_System.PumpMessages();
         EXPECT_TRUE(client.isNull());
     }
+}
+
+// Counts, while it lives, the toolkit's warnings that a widget was painted
+// again inside its own paint, or that a window was painted into while another
+// paint of it held a painter.
+class NestedPaintWarnings
+{
+public:
+    NestedPaintWarnings()
+    {
+        s_nCount = 0;
+        s_Previous = qInstallMessageHandler(&Note);
+    }
+    ~NestedPaintWarnings() { qInstallMessageHandler(s_Previous); }
+    int Count() const { return s_nCount; }
+
+private:
+    static void Note(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (text.contains("Recursive repaint") || text.contains("active painter"))
+        {
+            ++s_nCount;
+        }
+        if (s_Previous)
+        {
+            s_Previous(type, context, text);
+        }
+    }
+    static inline int s_nCount = 0;
+    static inline QtMessageHandler s_Previous = nullptr;
+};
+
+// A window whose paint handler opens a pop-up menu once armed, as the stage
+// editor's does when the paint is the first message to see a right click let
+// go. While the menu is open its status bar changes, which the toolkit
+// paints over the client area; then the menu closes without a choice.
+class PopupOnPaintWindow : public RecordingWindow
+{
+public:
+    void OnPaint() override
+    {
+        RecordingWindow::OnPaint();
+        if (!m_bArmed)
+        {
+            return;
+        }
+        m_bArmed = false;
+        QTimer watch;
+        watch.setInterval(5);
+        bool changed = false;
+        QObject::connect(&watch, &QTimer::timeout,
+                         [&]
+                         {
+                             QWidget* menu = QApplication::activePopupWidget();
+                             if (!menu)
+                             {
+                                 return;
+                             }
+                             if (!changed)
+                             {
+                                 GetStatusBar()->SetText("座標 (3,4)");
+                                 changed = true;
+                                 return;
+                             }
+                             watch.stop();
+                             menu->close();
+                         });
+        watch.start();
+        platform::Menu popup;
+        popup.m_Items.push_back({40, "挿入", false, false, false, {}});
+        TrackPopup(popup);
+        m_bMenuShown = changed;
+    }
+    bool m_bArmed = false;
+    bool m_bMenuShown = false;
+};
+
+// A paint handler may run a loop of its own: the toolkit paints the window in
+// that loop, but never inside the paint that the handler answers.
+TEST_F(QtWindowTest, APaintHandlersOwnLoopPaintsNoWidgetInsideItsOwnPaint)
+{
+    PopupOnPaintWindow window;
+    window.Init(0, nullptr, &App, &RecordingWindow::Procedure);
+    window.SetLayout(300, 150, 0, 0, 0, 0, platform::kWsOverlappedWindow, 0, 0, 1, 0, 0);
+    ASSERT_EQ(window.Create("", 30, 40), 1);
+    ASSERT_NE(window.CreateStatusBar(), nullptr);
+    window.Show(1);
+    m_System.SendMessage(window.Handle(), platform::kWmSize, 0, 0); // the status bar takes its place
+    m_System.PumpMessages();
+    window.GetStatusBar()->SetText("座標 (0,0)");
+    m_System.PumpMessages();
+
+    NestedPaintWarnings warnings;
+    window.m_bArmed = true;
+    static_cast<platform::QtWindow*>(window.Native())->ClientWidget()->repaint();
+    m_System.PumpMessages();
+    EXPECT_TRUE(window.m_bMenuShown);
+    EXPECT_EQ(warnings.Count(), 0);
+    window.Native()->Destroy();
+    m_System.PumpMessages();
+}
+
+// A widget that presents a picture on a canvas of its window from inside its
+// own paint.
+class PresentingWidget : public QWidget
+{
+public:
+    PresentingWidget(QWidget* parent, platform::NativeWindow& picture) : QWidget(parent), m_Picture(picture) {}
+    bool m_bArmed = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_bArmed)
+        {
+            return;
+        }
+        m_bArmed = false;
+        static const uint8_t kGreen[3 * 4 * 4] = {0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0,
+                                                  0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0,
+                                                  0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0,
+                                                  0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0};
+        m_Picture.Present({4, 4, 12, 24, kGreen}, 0, 0);
+    }
+
+private:
+    platform::NativeWindow& m_Picture;
+};
+
+// A picture presented while a widget of its window paints is drawn with the
+// next paint, not at once inside that paint; the picture holds it at once.
+TEST_F(QtWindowTest, APicturePresentedWhileAWidgetOfItsWindowPaintsIsDrawnAfterThatPaint)
+{
+    platform::WindowCreateParams params;
+    params.m_nStyle = platform::kWsOverlappedWindow | platform::kWsVisible;
+    params.m_WindowRect = {20, 20, 300, 200};
+    platform::WindowHandle window = m_System.CreateWindow(params);
+    ASSERT_TRUE(window);
+    params = {};
+    params.m_strClass = platform::kClassStatic;
+    params.m_nStyle = platform::kWsChild | platform::kWsVisible | platform::kSsBitmap;
+    params.m_WindowRect = {10, 10, 64, 64};
+    params.m_hParent = window;
+    auto* picture = static_cast<platform::QtChildWindow*>(m_System.Resolve(m_System.CreateWindow(params)));
+    ASSERT_NE(picture, nullptr);
+    // The widget lies over the picture, which shows through it.
+    auto* widget = new PresentingWidget(static_cast<platform::QtWindow*>(m_System.Resolve(window))->ClientWidget(),
+                                        *picture);
+    widget->setGeometry(0, 0, 120, 120);
+    widget->show();
+    widget->raise();
+    m_System.PumpMessages();
+
+    NestedPaintWarnings warnings;
+    widget->m_bArmed = true;
+    widget->repaint();
+    EXPECT_FALSE(widget->m_bArmed);
+    m_System.PumpMessages();
+    EXPECT_EQ(warnings.Count(), 0);
+    auto* canvas = static_cast<platform::QtCanvas*>(picture->Widget());
+    EXPECT_EQ(canvas->Picture().pixel(2, 2) & 0xFFFFFF, 0x00FF00u);
+    m_System.DestroyWindow(window);
+    m_System.PumpMessages();
 }
 
 TEST_F(QtWindowTest, ChildWindowsLeftOpenAreFreedOnceWithTheSystem)

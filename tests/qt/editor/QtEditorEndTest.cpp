@@ -97,7 +97,7 @@ TEST(QtEditorEndTest, ASignalWhileAStartUpBoxWaitsEndsTheEditorWithItsSaves)
     EditorPlatform editor;
     editor.m_pWindows = &windows;
     EditorProgramOptions options;
-    options.m_DismissNativeBoxes = [&] { windows.CallOnMainThread([&] { windows.EndModalRunsForGood(); }); };
+    options.m_EndLoopsForGood = [&] { windows.CallOnMainThread([&] { windows.EndModalRunsForGood(); }); };
 
     // The first box of the start-up (without an Ogg library: "oggの初期化に失敗！")
     // waits on the author; the signal comes while it does.
