@@ -92,18 +92,29 @@ int AppendReportLine(std::optional<std::chrono::milliseconds> bound, const char*
     return AppendReport(s, line) ? 1 : 0;
 }
 
-} // namespace
-
-int OpenReportLog(std::string_view path)
+// Opens the report log as asked (writing nothing) and remembers its name.
+int SetReportLog(std::string_view path, platform::TextOpen how)
 {
     LogState& s = State();
     std::lock_guard lock(s.lock);
-    if (!platform::WriteTextFile(path, platform::TextOpen::CreateOrTruncate, ""))
+    if (!platform::WriteTextFile(path, how, ""))
     {
         return 0;
     }
     s.reportPath = path;
     return 1;
+}
+
+} // namespace
+
+int OpenReportLog(std::string_view path)
+{
+    return SetReportLog(path, platform::TextOpen::CreateOrTruncate);
+}
+
+int AttachReportLog(std::string_view path)
+{
+    return SetReportLog(path, platform::TextOpen::AppendOrCreate);
 }
 
 int WriteReport(const char* format, ...)

@@ -194,6 +194,24 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
     platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline, CutEditorEndAtOnce);
     ChooseWorkingFolder(options.m_strDevelopmentFolder);
     InitErrorLog(0, "EC_Editor.txt");
+
+    // The lock before the report log: a second copy leaves the running one's log as it is.
+    platform::SingleInstanceLock instance;
+    bool onlyEditor = false;
+    switch (instance.Acquire(kEditorInstanceName))
+    {
+    case platform::SingleInstanceLock::Result::Acquired:
+        onlyEditor = true;
+        break;
+    case platform::SingleInstanceLock::Result::HeldElsewhere:
+        // On the error stream whatever the box is.
+        WriteEditorError("既に起動しています");
+        ShowMessageBox(nullptr, "既に起動しています", "二重起動", platform::kMbOk);
+        return 0;
+    case platform::SingleInstanceLock::Result::Unavailable:
+        // Nothing is known of other copies: this one runs.
+        break;
+    }
     if (!OpenReportLog(kEditorReportLog))
     {
         // Nowhere to write it down (a project folder that cannot be written):
@@ -207,21 +225,6 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
     }
     WriteReport("App : ver %s", kEditorVersion);
     WriteSystemReport();
-
-    platform::SingleInstanceLock instance;
-    bool onlyEditor = false;
-    switch (instance.Acquire(kEditorInstanceName))
-    {
-    case platform::SingleInstanceLock::Result::Acquired:
-        onlyEditor = true;
-        break;
-    case platform::SingleInstanceLock::Result::HeldElsewhere:
-        ShowMessageBox(nullptr, "既に起動しています", "二重起動", platform::kMbOk);
-        return 0;
-    case platform::SingleInstanceLock::Result::Unavailable:
-        // Nothing is known of other copies: this one runs.
-        break;
-    }
     if (!platform.m_pWindows)
     {
         return 0;
