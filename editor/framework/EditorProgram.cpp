@@ -212,7 +212,7 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
         // Nothing is known of other copies: this one runs.
         break;
     }
-    if (!OpenReportLog(kEditorReportLog))
+    if (!StartReportLog(kEditorReportLog, kEditorVersion))
     {
         // Nowhere to write it down (a project folder that cannot be written):
         // the author is told why, in a box and on the standard error stream;
@@ -223,8 +223,6 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
         ShowError(reason.empty() ? text : text + "\n" + reason);
         return 1;
     }
-    WriteReport("App : ver %s", kEditorVersion);
-    WriteSystemReport();
     if (!platform.m_pWindows)
     {
         return 0;

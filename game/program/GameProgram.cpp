@@ -260,12 +260,7 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     const int showState = platform::ShowStateFromEnvironment();
     GameSession session;
     // The copy that runs starts its report log anew, with its version and the system report at the top.
-    const auto startReport = []
-    {
-        OpenReportLog(kReportLogName);
-        WriteReport("App : ver %d", static_cast<int>(kDataFormatVersion));
-        WriteSystemReport();
-    };
+    const auto startReport = [] { StartReportLog(kReportLogName, std::to_string(kDataFormatVersion)); };
     // A scripted run is a check, not a player's copy: any number may run at once.
     if (!session.Open(system, showState, !scripted, startReport))
     {
