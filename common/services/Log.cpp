@@ -92,18 +92,47 @@ int AppendReportLine(std::optional<std::chrono::milliseconds> bound, const char*
     return AppendReport(s, line) ? 1 : 0;
 }
 
-} // namespace
-
-int OpenReportLog(std::string_view path)
+// Opens the report log as asked, writes the text into it, and remembers its name.
+int SetReportLog(std::string_view path, platform::TextOpen how, std::string_view text = {})
 {
     LogState& s = State();
     std::lock_guard lock(s.lock);
-    if (!platform::WriteTextFile(path, platform::TextOpen::CreateOrTruncate, ""))
+    if (!platform::WriteTextFile(path, how, text))
     {
         return 0;
     }
     s.reportPath = path;
     return 1;
+}
+
+// The eight lines of the system report, gathered now.
+std::string GatherSystemReport()
+{
+    SystemFacts facts;
+    facts.m_strOs = GetOsName();
+    facts.m_nDirectX = GetDirectXVersion();
+    GetCpuInfo(facts.m_Cpu);
+    facts.m_Memory = platform::GetMemoryStatus();
+    facts.m_nFreeDiskBytes = platform::FreeDiskBytes(".");
+    return FormatSystemReport(facts);
+}
+
+} // namespace
+
+int OpenReportLog(std::string_view path)
+{
+    return SetReportLog(path, platform::TextOpen::CreateOrTruncate);
+}
+
+int AttachReportLog(std::string_view path)
+{
+    return SetReportLog(path, platform::TextOpen::AppendOrCreate);
+}
+
+int StartReportLog(std::string_view path, std::string_view version)
+{
+    const std::string first = "App : ver " + std::string(version) + "\n" + GatherSystemReport();
+    return SetReportLog(path, platform::TextOpen::CreateOrTruncate, first);
 }
 
 int WriteReport(const char* format, ...)
@@ -192,13 +221,7 @@ std::string FormatSystemReport(const SystemFacts& facts)
 
 int WriteSystemReport()
 {
-    SystemFacts facts;
-    facts.m_strOs = GetOsName();
-    facts.m_nDirectX = GetDirectXVersion();
-    GetCpuInfo(facts.m_Cpu);
-    facts.m_Memory = platform::GetMemoryStatus();
-    facts.m_nFreeDiskBytes = platform::FreeDiskBytes(".");
-    const std::string report = FormatSystemReport(facts);
+    const std::string report = GatherSystemReport();
 
     LogState& s = State();
     std::lock_guard lock(s.lock);

@@ -4,7 +4,8 @@
 //
 // Both logs are plain text files in the current folder, CP932, with CR LF line
 // ends. No file stays open: every call opens, writes and closes. The report log
-// is truncated once per run by OpenReportLog; the error log can be switched off
+// is truncated once per run by the copy of the program that runs
+// (StartReportLog; AttachReportLog before that); the error log can be switched off
 // and is truncated by its first write of the run, so that a run without
 // failures leaves the previous run's error log as it was. Writes from several
 // threads are serialised.
@@ -20,6 +21,21 @@
 // Creates or truncates the report log and remembers its name. 1, or 0 when it
 // cannot be created.
 int OpenReportLog(std::string_view path);
+// Remembers the report log's name and creates the file where it is missing,
+// leaving the bytes it holds: later lines go at its end. 1, or 0 (errno says
+// why) when it can be neither opened for writing nor created. For a program
+// before it knows that it is the copy that runs (before its single-instance
+// lock): another copy may be writing that log, and the lines of one that ends
+// there (refused, without a display) follow its lines. The copy that runs
+// then starts the log anew with StartReportLog.
+int AttachReportLog(std::string_view path);
+// Starts the report log anew for the copy of a program that runs: gathers the
+// system report (which takes a second), then creates or truncates the file
+// with "App : ver <version>" and the report as its first bytes, in one write,
+// so that no line another copy appends meanwhile (one refused as this one
+// starts) comes between them; remembers its name. 1, or 0 (errno says why)
+// when it cannot be created.
+int StartReportLog(std::string_view path, std::string_view version);
 
 // Appends one formatted line to the report log (which must exist). 1, or 0 when
 // it cannot be opened.

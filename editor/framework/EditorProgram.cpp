@@ -194,7 +194,25 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
     platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline, CutEditorEndAtOnce);
     ChooseWorkingFolder(options.m_strDevelopmentFolder);
     InitErrorLog(0, "EC_Editor.txt");
-    if (!OpenReportLog(kEditorReportLog))
+
+    // The lock before the report log: a second copy leaves the running one's log as it is.
+    platform::SingleInstanceLock instance;
+    bool onlyEditor = false;
+    switch (instance.Acquire(kEditorInstanceName))
+    {
+    case platform::SingleInstanceLock::Result::Acquired:
+        onlyEditor = true;
+        break;
+    case platform::SingleInstanceLock::Result::HeldElsewhere:
+        // On the error stream whatever the box is.
+        WriteEditorError("既に起動しています");
+        ShowMessageBox(nullptr, "既に起動しています", "二重起動", platform::kMbOk);
+        return 0;
+    case platform::SingleInstanceLock::Result::Unavailable:
+        // Nothing is known of other copies: this one runs.
+        break;
+    }
+    if (!StartReportLog(kEditorReportLog, kEditorVersion))
     {
         // Nowhere to write it down (a project folder that cannot be written):
         // the author is told why, in a box and on the standard error stream;
@@ -204,23 +222,6 @@ int RunEditor(const EditorPlatform& platform, const EditorProgramOptions& option
         WriteEditorError(reason.empty() ? text : text + " " + reason);
         ShowError(reason.empty() ? text : text + "\n" + reason);
         return 1;
-    }
-    WriteReport("App : ver %s", kEditorVersion);
-    WriteSystemReport();
-
-    platform::SingleInstanceLock instance;
-    bool onlyEditor = false;
-    switch (instance.Acquire(kEditorInstanceName))
-    {
-    case platform::SingleInstanceLock::Result::Acquired:
-        onlyEditor = true;
-        break;
-    case platform::SingleInstanceLock::Result::HeldElsewhere:
-        ShowMessageBox(nullptr, "既に起動しています", "二重起動", platform::kMbOk);
-        return 0;
-    case platform::SingleInstanceLock::Result::Unavailable:
-        // Nothing is known of other copies: this one runs.
-        break;
     }
     if (!platform.m_pWindows)
     {

@@ -6,17 +6,18 @@
 // 1. The working folder: an editor started in the development folder (a
 //    build setting; none by default) moves to "..\Game"; any other stays
 //    where it was started, which is the project folder.
-// 2. The logs: no error log ("EC_Editor.txt" is never written); the report
+// 2. One editor per user: a second one says "既に起動しています" on the
+//    standard error stream and in a box "二重起動" and ends with 0, the first
+//    going on untouched, its report log too: the second has written nothing.
+//    The one editor, once its start-up has found a project in the folder (the
+//    stage editor window's bitmaps loaded), removes the temporary files that
+//    writes of its files in the project's data folders (EditorWrittenFiles)
+//    left when a killed editor made them (SweepLeftTemporaryFiles).
+// 3. The logs: no error log ("EC_Editor.txt" is never written); the report
 //    log "Report_Editor.txt" with "App : ver 276" and the system report. A
 //    report log that cannot be made (a project folder that cannot be written)
 //    ends the editor with 1, after "Report_Editor.txt を作成できません！" and
 //    the system's reason in a box and on the standard error stream.
-// 3. One editor per user: a second one shows "既に起動しています" /
-//    "二重起動" and ends with 0, the first going on untouched. The one editor,
-//    once its start-up has found a project in the folder (the stage editor
-//    window's bitmaps loaded), removes the temporary files that writes of
-//    its files in the project's data folders (EditorWrittenFiles) left when a
-//    killed editor made them (SweepLeftTemporaryFiles).
 // 4. Start-up, the message loop, shut-down; the result is the loop's quit
 //    code (0 once the main window is gone), or 1 when the editor's two files
 //    were not written (the author ended without them, or a signal's end could

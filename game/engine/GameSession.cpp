@@ -10,6 +10,7 @@
 #include "game/engine/SaveUnderWay.h"
 #include "game/engine/TestPlay.h"
 #include "game/engine/Thread.h"
+#include "platform/core/Cp932.h"
 #include "platform/core/FatalHooks.h"
 #include "platform/core/StreamsAtOnce.h"
 #include "platform/core/TerminationDeadline.h"
@@ -98,7 +99,8 @@ GameSession::~GameSession()
     Close();
 }
 
-bool GameSession::Open(platform::WindowSystem& system, int showState, bool takeInstanceLock)
+bool GameSession::Open(platform::WindowSystem& system, int showState, bool takeInstanceLock,
+                       const std::function<void()>& running)
 {
     Close();
     m_pSystem = &system;
@@ -112,7 +114,10 @@ bool GameSession::Open(platform::WindowSystem& system, int showState, bool takeI
         case platform::SingleInstanceLock::Result::Acquired:
             break;
         case platform::SingleInstanceLock::Result::HeldElsewhere:
-            // Why this copy ended is in its report too.
+            // Why this copy ended, on the error stream whatever the box is, and one line at the end of the
+            // running copy's report log, which this one leaves as it is otherwise.
+            platform::WriteErrorLineAtOnce(std::string(kGameProgramName) + ": " +
+                                           platform::ToUtf8("既に起動しています") + "\n");
             WriteReport("Error : 既に起動しています");
             ShowMessageBox(nullptr, "既に起動しています", "二重起動", platform::kMbOk);
             Close();
@@ -122,6 +127,10 @@ bool GameSession::Open(platform::WindowSystem& system, int showState, bool takeI
             WriteErrorLog("SingleInstance : no lock file");
             break;
         }
+    }
+    if (running)
+    {
+        running();
     }
     // A run of its own: threads that an earlier run closed may start, no music from it is left.
     thGame.Reopen();

@@ -11,6 +11,8 @@
 #include "platform/core/SingleInstance.h"
 #include "platform/window/WindowSystem.h"
 
+#include <functional>
+
 // The name of the game's single-instance lock.
 inline constexpr std::string_view kGameInstanceName = "ゲーム";
 
@@ -54,14 +56,17 @@ public:
 
     // In order: the test-play flag from the show state (5: test play) and the
     // reports armed; outside test play, when asked for, the single-instance
-    // lock (a second copy shows "既に起動しています" / "二重起動" and fails;
-    // the game's scripted runs take none, so that they may run side by
-    // side); the main
+    // lock (a second copy says "既に起動しています" on the standard error
+    // stream and in a box "二重起動", appends that line to the report log it
+    // shares with the running copy, and fails; the game's scripted runs take
+    // none, so that they may run side by side); `running`, once this copy is
+    // the one that runs (it holds the lock, or takes none); the main
     // window, centred ("ウインドウが生成出来ません！" when it cannot be made);
     // in test play the start report; boxes of the game threads through the
     // main thread; the shared code's close requests posted to the main window.
     // False when the game cannot go on (everything is undone then).
-    bool Open(platform::WindowSystem& system, int showState, bool takeInstanceLock = true);
+    bool Open(platform::WindowSystem& system, int showState, bool takeInstanceLock = true,
+              const std::function<void()>& running = {});
     // The main loop, until the quit posted when the window is destroyed; its code.
     int RunLoop();
     // The window goes when it is still there (which ends the game threads),

@@ -200,13 +200,11 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     InitErrorLog(0, kErrorLogName);
     // Nowhere to write it down (a project folder that cannot be written): the
     // player is told why on the standard error stream at once, and in a box
-    // where a display opens (below); the failed creation left its reason in errno.
-    const std::string reportLogUnmade = OpenReportLog(kReportLogName) ? std::string() : ReportLogUnmade(errno);
-    if (reportLogUnmade.empty())
-    {
-        WriteReport("App : ver %d", static_cast<int>(kDataFormatVersion));
-        WriteSystemReport();
-    }
+    // where a display opens (below); the failed attempt left its reason in errno.
+    // Until this copy is the one that runs, the log may be the running copy's:
+    // what ends this one before then (no display, a second copy's refusal) goes
+    // at its end, and the copy that runs starts it anew (session.Open below).
+    const std::string reportLogUnmade = AttachReportLog(kReportLogName) ? std::string() : ReportLogUnmade(errno);
     WriteErrorLog("C");
 
     // From the window system's first call to the display on, until it has gone.
@@ -261,8 +259,10 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
 
     const int showState = platform::ShowStateFromEnvironment();
     GameSession session;
+    // The copy that runs starts its report log anew, with its version and the system report at the top.
+    const auto startReport = [] { StartReportLog(kReportLogName, std::to_string(kDataFormatVersion)); };
     // A scripted run is a check, not a player's copy: any number may run at once.
-    if (!session.Open(system, showState, !scripted))
+    if (!session.Open(system, showState, !scripted, startReport))
     {
         platform::SetDialogService(nullptr);
         return failedStart;

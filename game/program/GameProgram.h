@@ -23,6 +23,13 @@
 // script's run: 3, the game failed), after its threads have ended and the
 // editor of a test play has heard the end (DisplayLossWatch.h).
 //
+// The report log Report_Game.txt is started anew, with the version line and
+// the system report, only by the copy that runs (it holds the single-instance
+// lock, or takes none: a test play, a script's run). One that ends before
+// (refused by the lock, without a display or on one it cannot draw on) adds
+// its line at the end of the log that is there, which may be the running
+// copy's, and leaves the rest as it is.
+//
 // Message boxes are windows of the game's own on a display; without one they
 // go to the standard error stream and answer as if closed, unless
 // TARNWICK_BOXES=window is in the environment: then they are windows there

@@ -1073,7 +1073,19 @@ bool RemoveFile(std::string_view storedPath)
 bool WriteTextFile(std::string_view storedPath, TextOpen how, std::string_view text)
 {
     std::string disk = DiskPath(storedPath);
-    int flags = O_WRONLY | O_CLOEXEC | (how == TextOpen::CreateOrTruncate ? O_CREAT | O_TRUNC : O_APPEND);
+    int flags = O_WRONLY | O_CLOEXEC;
+    switch (how)
+    {
+    case TextOpen::CreateOrTruncate:
+        flags |= O_CREAT | O_TRUNC;
+        break;
+    case TextOpen::AppendToExisting:
+        flags |= O_APPEND;
+        break;
+    case TextOpen::AppendOrCreate:
+        flags |= O_CREAT | O_APPEND;
+        break;
+    }
     int fd = ::open(disk.c_str(), flags, NewFileMode());
     if (fd < 0)
     {

@@ -251,6 +251,7 @@ enum class TextOpen
 {
     CreateOrTruncate, // like fopen "wt"
     AppendToExisting, // like fopen "rt+" and a seek to the end: the file must exist
+    AppendOrCreate,   // like fopen "at": made where it is missing, else written at its end
 };
 bool WriteTextFile(std::string_view storedPath, TextOpen how, std::string_view text);
 

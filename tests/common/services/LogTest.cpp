@@ -3,9 +3,11 @@
 
 #include "TempFolder.h"
 
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -76,6 +78,50 @@ TEST_F(LogTest, ALongLineGoesWholeToBothLogs)
     WriteErrorLogF("Error : %s が読み込めません！", path.c_str());
     EXPECT_EQ(m_Folder.ReadText("Report.txt"), line + "\r\n" + line + "\r\n");
     EXPECT_EQ(m_Folder.ReadText("EC.txt"), line + "\r\n" + line + "\r\n");
+}
+
+// The copy that runs starts the log with its version line and the system
+// report together, though another copy appends to the same file all the while
+// (one refused as this one starts): the other's lines go with the log's old
+// bytes or come after the report, never between.
+TEST_F(LogTest, AStartedReportLogBeginsWithTheVersionAndTheWholeSystemReport)
+{
+    m_Folder.WriteFile("Report.txt", std::string("the running copy's line\r\n"));
+    const std::string other = "Error : another copy's line\r\n";
+    std::atomic<bool> stop{false};
+    std::thread appender(
+        [&stop, &other]
+        {
+            while (!stop.load())
+            {
+                const int file = ::open("Report.txt", O_WRONLY | O_APPEND | O_CLOEXEC);
+                ASSERT_GE(file, 0);
+                EXPECT_EQ(::write(file, other.data(), other.size()), static_cast<ssize_t>(other.size()));
+                ::close(file);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    // The processor's clock measured as the programs measure it: the report takes its second.
+    platform::SetCpuClockMeasurement(true);
+    const int started = StartReportLog("Report.txt", "276");
+    platform::SetCpuClockMeasurement(false);
+    stop.store(true);
+    appender.join();
+    ASSERT_EQ(started, 1);
+
+    const std::string text = m_Folder.ReadText("Report.txt");
+    const char* first[] = {"App : ver 276\r\n", "OS : ",    "DirectX : ", "CPU : ",    "Mem Total : ",
+                           "Mem Free : ",       "Vir Total : ", "Vir Free : ", "HD Free : "};
+    std::size_t pos = 0;
+    for (const char* start : first)
+    {
+        ASSERT_EQ(text.compare(pos, std::strlen(start), start), 0) << start << " at " << pos << "\n" << text;
+        pos = text.find("\r\n", pos) + 2;
+    }
+    for (; pos < text.size(); pos += other.size())
+    {
+        ASSERT_EQ(text.compare(pos, other.size(), other), 0) << "at " << pos << "\n" << text;
+    }
 }
 
 TEST_F(LogTest, SystemReportHasItsEightLines)

@@ -6,6 +6,7 @@
 
 #include "PrivateXServer.h"
 #include "platform/core/Cp932.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/core/TemporaryFiles.h"
 #include "tests/editor/framework/EditorTestSupport.h"
 
@@ -462,6 +463,44 @@ TEST_F(EditorProgramTest, AReportLogThatCannotBeMadeIsNamedWithTheReasonAndEndsT
             << output;
         EXPECT_FALSE(fs::exists("data")) << row.m_pszCase;
         EXPECT_FALSE(fs::exists(platform::EditorEndpoint())) << row.m_pszCase;
+    }
+}
+
+// A copy started beside the running editor (whose lock the test holds), in
+// its folder, that does not get to run (refused by the lock, or without a
+// display) says why on the standard error stream and leaves the running
+// editor's report log as it was.
+TEST_F(EditorProgramTest, ACopyThatDoesNotGetToRunLeavesTheRunningEditorsReportLog)
+{
+    platform::SingleInstanceLock running;
+    ASSERT_EQ(running.Acquire(kEditorInstanceName), platform::SingleInstanceLock::Result::Acquired);
+    const std::string log = "App : ver 276\r\nOS : the running editor's\r\nフォント a line of its own\r\n";
+    EnvironmentScope wayland("WAYLAND_DISPLAY", nullptr);
+    struct Row
+    {
+        const char* m_pszCase;
+        const char* m_pszPlatform; // QT_QPA_PLATFORM; null: unset, and DISPLAY too
+        int m_nCode;
+        std::string m_strSaid; // on the error stream, UTF-8
+    };
+    const Row rows[] = {
+        {"refused by the lock", "offscreen", 0, "tarnwick-editor: " + platform::ToUtf8("既に起動しています")},
+        {"without a display", nullptr, 1, "tarnwick-editor: needs a display (DISPLAY or WAYLAND_DISPLAY)"},
+    };
+    for (const Row& row : rows)
+    {
+        m_Folder.WriteFile("Report_Editor.txt", log);
+        EnvironmentScope platform("QT_QPA_PLATFORM", row.m_pszPlatform);
+        std::optional<EnvironmentScope> display;
+        if (!row.m_pszPlatform)
+        {
+            display.emplace("DISPLAY", nullptr);
+        }
+        HelperProcess editor(TK_EDITOR_PROGRAM, {}, true);
+        const std::string output = editor.ReadAll();
+        EXPECT_EQ(editor.Wait(), row.m_nCode) << row.m_pszCase << "\n" << output;
+        EXPECT_NE(output.find(row.m_strSaid), std::string::npos) << row.m_pszCase << "\n" << output;
+        EXPECT_EQ(m_Folder.ReadText("Report_Editor.txt"), log) << row.m_pszCase;
     }
 }
 

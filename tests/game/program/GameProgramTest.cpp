@@ -471,6 +471,53 @@ TEST_F(GameProgramTest, AScriptedRunTakesNoInstanceLockAndARunForAPlayerDoes)
     EXPECT_NE(refused.find(platform::ToUtf8("既に起動しています")), std::string::npos) << refused;
 }
 
+// A copy started beside the running game, in its folder, that does not get to
+// run (refused by the lock, or without the display it needs) says why on the
+// standard error stream and leaves the running game's report log as it was,
+// but for its one line at the end.
+TEST_F(GameProgramTest, ACopyThatDoesNotGetToRunLeavesTheRunningGamesReportLog)
+{
+    HelperProcess running(TK_LINK_HELPER, {"hold", std::string(kGameInstanceName)});
+    ASSERT_EQ(running.ReadLine(), "held");
+    const std::string log = "App : ver 276\r\nOS : the running game's\r\nKeyConfig : a line of its own\r\n";
+    const std::string needs = "the game needs a display (DISPLAY or WAYLAND_DISPLAY) and could not open one";
+    struct Case
+    {
+        const char* m_pWhat;
+        bool m_bDisplay; // else none is named (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER unset)
+        std::string m_strSaid;  // on the error stream, UTF-8
+        std::string m_strAdded; // to the log, CP932
+    };
+    const Case cases[] = {
+        {"refused by the lock", true, "tarnwick-game: " + platform::ToUtf8("既に起動しています"),
+         "Error : 既に起動しています\r\n"},
+        {"without a display", false, "[" + platform::ToUtf8("エラー") + "] " + needs, "Error : " + needs + "\r\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        m_Project.WriteFile("Report_Game.txt", log);
+        // Only its way of keeping the environment: the server ends at once.
+        PrivateXServer server;
+        server.Stop(SIGKILL);
+        std::vector<std::string> arguments = {"--headless"};
+        if (!c.m_bDisplay)
+        {
+            arguments.clear();
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+            {
+                server.Keep(name, std::nullopt);
+            }
+        }
+        HelperProcess game(TK_GAME_PROGRAM, arguments, true);
+        ASSERT_TRUE(game.WaitFor(20000)) << "still running 20 s after its start";
+        const std::string output = game.ReadAll();
+        EXPECT_EQ(game.Wait(), kGameStartFailed) << output;
+        EXPECT_NE(output.find(c.m_strSaid + "\n"), std::string::npos) << output;
+        EXPECT_EQ(m_Project.ReadText("Report_Game.txt"), log + c.m_strAdded);
+    }
+}
+
 // A game killed while it saved left its temporary file beside the slot: the
 // next game for a player removes it as it starts and names it in its report. A
 // scripted run, which holds no lock, leaves it; a file of the editor's beside
