@@ -44,6 +44,9 @@ using namespace std::chrono_literals;
 
 constexpr char kSaved[] = "Save user_data\\SaveData01.dat : saved before the game ended";
 constexpr char kNotSaved[] = "Save user_data\\SaveData01.dat : not saved before the game ended";
+// The end at once's line of a slot whose save it gave up: what became of the save, with its reason.
+constexpr char kGivenUp[] = "Error : user_data\\SaveData01.dat を保存できませんでした！ its write was given up as the "
+                            "program ended: the file keeps its old bytes";
 
 std::atomic<bool> g_bInFlush{false};
 
@@ -105,7 +108,7 @@ std::string ReportText()
 int Outcomes(const std::string& report)
 {
     int count = 0;
-    for (const char* outcome : {kSaved, kNotSaved})
+    for (const char* outcome : {kSaved, kNotSaved, kGivenUp})
     {
         for (std::size_t at = report.find(outcome); at != std::string::npos; at = report.find(outcome, at + 1))
         {
@@ -189,9 +192,9 @@ TEST_F(GameEndAtOnceTest, ASignalEndsTheGameWhileASaveDoesNotLandWithinTheWrites
         const char* m_pOutcome;
     } cases[] = {
         // The save waited for however long the disk takes.
-        {"the file's flush, after a lost display", Held::File, [] { DisplayLossWatch(3).EndGame(); }, kNotSaved},
+        {"the file's flush, after a lost display", Held::File, [] { DisplayLossWatch(3).EndGame(); }, kGivenUp},
         // The window's close waits for the game thread, which is in the save.
-        {"the file's flush, while the game closes", Held::File, [] { thGame.Exit(); }, kNotSaved},
+        {"the file's flush, while the game closes", Held::File, [] { thGame.Exit(); }, kGivenUp},
         // The new file is in place: the slot continues with it.
         {"the folder's flush, while the game closes", Held::Folder, [] { thGame.Exit(); }, kSaved},
     };
@@ -494,6 +497,7 @@ TEST_F(GameEndAtOnceTest, ASaveGivenUpIsToldByWhatIsOnTheDiskAndDoesNotLandAfter
                     std::this_thread::sleep_for(1ms);
                 }
                 AbandonSaveUnderWay();
+                TellAbandonedSave({});
                 g_bFlushGoesOn = true;
                 saver.join();
                 std::_Exit(saved == c.m_bLands ? 0 : 1);
