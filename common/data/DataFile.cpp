@@ -255,12 +255,15 @@ std::string DamagedCopyName(std::string_view name)
     return FindDamagedCopy(name, read ? &bytes : nullptr, CopySearch::NameOnly, nullptr);
 }
 
-LoadResult FailDamagedLoad(const DataReader& in, int32_t previousVersion, std::string* error)
+LoadResult FailDamagedLoad(const DataReader& in, int32_t previousVersion, std::string* error, std::string_view named)
 {
     std::string reason;
     FormatString(reason, "%s at byte %zu", in.Error().c_str(), in.ErrorOffset());
-    WriteReportAndErrorLog("Load %s : %s; a copy is kept beside it before it is saved over", in.Name().c_str(),
-                           reason.c_str());
+    if (reason != named)
+    {
+        WriteReportAndErrorLog("Load %s : %s; a copy is kept beside it before it is saved over", in.Name().c_str(),
+                               reason.c_str());
+    }
     const std::string key = DamagedFileKey(in.Name());
     {
         std::lock_guard<std::mutex> lock(g_DamagedMutex);

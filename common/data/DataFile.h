@@ -93,10 +93,12 @@ std::string_view DamagedCopyOriginal(std::string_view name);
 // search), making nothing.
 std::string DamagedCopyName(std::string_view name);
 
-// The end of a load that failed on a damaged file: writes its log line, notes
-// the file as damaged (see CloseDataFile), puts FileVersion back and gives the
-// reason ("... at byte N") when asked. Corrupt.
-LoadResult FailDamagedLoad(const DataReader& in, int32_t previousVersion, std::string* error);
+// The end of a load that failed on a damaged file: writes its log line
+// (unless its reason is named, the one a caller's read of the file logged
+// just before), notes the file as damaged (see CloseDataFile), puts
+// FileVersion back and gives the reason ("... at byte N") when asked. Corrupt.
+LoadResult FailDamagedLoad(const DataReader& in, int32_t previousVersion, std::string* error,
+                           std::string_view named = {});
 // The end of a load that read the whole file: it is no longer taken for damaged.
 void NoteFileLoaded(const DataReader& in);
 

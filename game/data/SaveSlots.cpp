@@ -12,6 +12,7 @@
 #include "platform/core/Files.h"
 
 #include <cstdlib>
+#include <utility>
 
 CheckedVector<SaveSlotInfo> SaveSlots;
 
@@ -78,19 +79,35 @@ enum class SlotRead
     Damaged,    // read, but not cleanly to its end; its log line was written and it is noted as damaged
 };
 
+// Why the slot's file did not read, as the logs have it since the list read
+// the slots; null when the list has no such slot.
+std::string* LoggedReason(int slot)
+{
+    return IsTableIndex(slot, SaveSlots.Count()) ? &SaveSlots[static_cast<std::size_t>(slot)].m_strLogged : nullptr;
+}
+
 // Reads a slot file whole into the play-through and party given; the reason
 // of an unreadable or damaged file when asked. A damaged file is noted as
 // such (see CloseDataFile). FileVersion is that of the file after a load, and
-// as it was otherwise.
+// as it was otherwise. loggedBefore, when given, is why the file did not
+// read as the logs have it: a read that finds that reason again does not log
+// it, and the reason found is kept in it ("" when the file read, or is missing).
 SlotRead ReadSlotFile(const std::string& name, ProgressRecord& progress, CheckedVector<UnitRecord>& party,
-                      std::string* error = nullptr)
+                      std::string* loggedBefore, std::string* error = nullptr)
 {
     const int32_t previousVersion = FileVersion;
+    std::string none;
+    std::string& logged = loggedBefore ? *loggedBefore : none;
+    const std::string before = std::exchange(logged, {});
     std::string unreadable;
     std::unique_ptr<DataReader> in = OpenSlotFile(name, unreadable);
     if (!in && !unreadable.empty())
     {
-        LogUnreadableSlot(name, unreadable);
+        if (unreadable != before)
+        {
+            LogUnreadableSlot(name, unreadable);
+        }
+        logged = unreadable;
         if (error)
         {
             *error = unreadable;
@@ -108,7 +125,11 @@ SlotRead ReadSlotFile(const std::string& name, ProgressRecord& progress, Checked
     }
     if (!ok || in->Failed())
     {
-        FailDamagedLoad(*in, previousVersion, error);
+        FailDamagedLoad(*in, previousVersion, &logged, before);
+        if (error)
+        {
+            *error = logged;
+        }
         return SlotRead::Damaged;
     }
     NoteFileLoaded(*in);
@@ -120,12 +141,13 @@ SlotRead ReadSlotFile(const std::string& name, ProgressRecord& progress, Checked
 // over; the title's scan reads only the play-through and would not have found
 // it out. False, with the reason in unreadable, when the file is there but
 // cannot be read: it can be neither copied nor saved over.
-bool CheckFileBeforeSave(const std::string& name, std::string& unreadable)
+bool CheckFileBeforeSave(int slot, const std::string& name, std::string& unreadable)
 {
     const int32_t previousVersion = FileVersion;
     ProgressRecord progress(Progress);
     CheckedVector<UnitRecord> party;
-    const bool readable = ReadSlotFile(name, progress, party, &unreadable) != SlotRead::Unreadable;
+    const bool readable =
+        ReadSlotFile(name, progress, party, LoggedReason(slot), &unreadable) != SlotRead::Unreadable;
     FileVersion = previousVersion;
     return readable;
 }
@@ -149,6 +171,7 @@ void SaveSlotInfo::CopySummary(const ProgressRecord& progress)
 {
     m_bUsed = 1;
     m_bUnreadable = false;
+    m_strLogged.clear();
     m_nMoney = progress.m_nMoney;
     m_nScoutPoints = progress.m_nScoutPoints;
 }
@@ -233,6 +256,7 @@ void ScanSaveSlots(CheckedVector<SaveSlotInfo>& slots)
         {
             LogUnreadableSlot(name, unreadable);
             info.MarkUnreadable();
+            info.m_strLogged = unreadable;
             continue;
         }
         if (!in)
@@ -247,7 +271,7 @@ void ScanSaveSlots(CheckedVector<SaveSlotInfo>& slots)
         }
         else
         {
-            FailDamagedLoad(*in, previousVersion, nullptr);
+            FailDamagedLoad(*in, previousVersion, &info.m_strLogged);
             info.MarkUnreadable();
         }
     }
@@ -269,7 +293,7 @@ bool SaveToSlot(int slot, std::string* error)
         return RefuseSave(name, reason, error);
     }
     std::string unreadable;
-    if (!CheckFileBeforeSave(name, unreadable))
+    if (!CheckFileBeforeSave(slot, name, unreadable))
     {
         return RefuseSave(name, unreadable + "; it is not copied and never saved over", error);
     }
@@ -304,7 +328,7 @@ bool LoadFromSlot(int slot, std::string* error)
     ProgressRecord progress(Progress);
     CheckedVector<UnitRecord> party;
     const std::string name = SaveSlotFileName(slot);
-    switch (ReadSlotFile(name, progress, party, error))
+    switch (ReadSlotFile(name, progress, party, LoggedReason(slot), error))
     {
     case SlotRead::Loaded:
         break;

@@ -41,6 +41,9 @@ public:
     int32_t m_nScoutPoints = 0;
     // Not stored: found by the scan.
     bool m_bUnreadable = false;
+    // Not stored: why the slot's file did not read, as the logs have it since
+    // the list last read the slots ("" when they have none).
+    std::string m_strLogged;
 };
 
 // One entry per slot; kSaveSlotCount of them once InitGameData has run.
@@ -65,6 +68,10 @@ std::string SaveSlotFileName(int slot);
 // there but cannot be read, or whose play-through does not read cleanly, is
 // used and unreadable (its reason in the logs), so that the list keeps it and
 // a load says why.
+//
+// Each time the list reads the slots, the logs name a slot's damage once: a
+// load or a save of a slot that finds the reason the logs have for it since
+// (the scan's, or an earlier load's or save's) does not log it again.
 void ScanSaveSlots(CheckedVector<SaveSlotInfo>& slots);
 
 // Writes Progress and PartyUnits into the slot's file, creating "user_data"

@@ -81,6 +81,8 @@ void EndGameOnTerminationDeadline()
     // its old bytes (the slot of a save given up), each one written, each
     // damaged file's copy kept, and whether their folders' flushes were confirmed.
     const std::vector<EndWriteLine> lines = EndWriteLines();
+    // What became of the save, where those lines do not tell it.
+    TellAbandonedSave(lines);
     NameEndWritesOnErrorStream(kGameProgramName, lines);
     NameEndWritesInReportLog(lines);
     // A script's verdicts so far, unless the held thread is writing them or nobody reads them now.

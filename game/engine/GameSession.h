@@ -29,8 +29,8 @@ inline constexpr std::string_view kGameInstanceName = "ゲーム";
 // that may still run. It touches no window.
 [[noreturn]] void EndGameAtOnce(int status);
 
-// The work of the end at once after a termination signal that the game did
-// not end on in its own order in time (platform/core/TerminationDeadline.h),
+// The work of the end at once after a termination signal or a close that the
+// game did not end on in its own order in time (platform/core/TerminationDeadline.h),
 // on a thread of its own while the game's threads may be held anywhere (the
 // main one in the window system's call to a display that no longer answers, a
 // game thread in a save's write to a disk that has not answered for the
@@ -39,8 +39,9 @@ inline constexpr std::string_view kGameInstanceName = "ゲーム";
 // log (whose lock is waited for a while only) and the end report to the
 // editor of a test play; then a save under way is given up
 // (AbandonSaveUnderWay, SaveUnderWay.h), and each write of the end is named
-// as the file layer knows it (common/data/EndWrites.h). It waits for no thread
-// and touches no window; the process then ends with status 1.
+// as the file layer knows it (common/data/EndWrites.h), the save's slot once.
+// It waits for no thread and touches no window; the process then ends with
+// status 1.
 void EndGameOnTerminationDeadline();
 // Its cut, on the deadline's thread: each write of the end not named yet
 // (one still under way among them) is named as the file layer knows it.

@@ -4,8 +4,10 @@
 #include "common/sound/BgmManager.h"
 #include "game/engine/GameDialogs.h"
 #include "game/engine/MusicRequests.h"
+#include "game/engine/SaveUnderWay.h"
 #include "game/engine/TestPlay.h"
 #include "game/engine/Thread.h"
+#include "platform/core/TerminationDeadline.h"
 
 GameMainWindow GameWindow;
 
@@ -74,6 +76,13 @@ intptr_t GameMainWindow::WindowProc(platform::WindowHandle window, uint32_t mess
         else if (!GameBoxes.BeginClose())
         {
             return 0; // after the boxes
+        }
+        else
+        {
+            // The game's close is bounded as a signal's end is: a save under way is waited for up to the bound
+            // of the end's writes, and tells what became of it.
+            platform::StartTerminationDeadline(platform::EndCause::Close);
+            BeginGameEnd(false);
         }
         if (platform::WindowSystem* system = platform::SystemOfWindow(window))
         {

@@ -12,6 +12,11 @@
 // A close (kWmClose) waits while boxes are up or asked for, and comes again
 // once they are answered (GameDialogs::BeginClose); the close of a signal
 // (kWmCloseAtOnce) ends them as if they were closed and goes on at once.
+// Either close, once it goes on, is the game's end, with a signal's bound
+// (platform/core/TerminationDeadline.h): the close starts it, told as "its
+// close", unless a signal started it first; a save under way is waited for
+// up to the bound of the end's writes and tells what became of it
+// (SaveUnderWay.h), and a game still held then ends at once, with status 1.
 //
 // Shut-down happens in kWmDestroy, on the main thread, in this order: game
 // threads' boxes fail from now on, the music stops, the event thread and then

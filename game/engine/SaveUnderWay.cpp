@@ -2,9 +2,11 @@
 
 #include "common/services/Log.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -19,11 +21,19 @@ bool g_bTold = false;      // what became of it is told (or being told) in the r
 bool g_bGameEnds = false;  // the game's end has begun: a save tells what became of it
 bool g_bEnding = false;    // the game ends at once: no save starts any more
 bool g_bAbandoned = false; // the save under way may no longer replace its slot
+std::string g_strAbandoned; // the save given up, what became of it not told yet
+bool g_bAbandonedReplaced = false;
 
 // The save may no longer replace its slot. Under the lock.
 bool ReplaceRefused()
 {
     return g_bAbandoned || platform::TerminationEndAtOnceBegun();
+}
+
+// The report log's line of what became of a save.
+std::string OutcomeLine(const std::string& file, bool replaced)
+{
+    return "Save " + file + (replaced ? " : saved before the game ended" : " : not saved before the game ended");
 }
 
 // Under the lock: what the report log is to say of the save under way or just
@@ -35,8 +45,7 @@ std::string Outcome()
         return {};
     }
     g_bTold = true;
-    return "Save " + g_strFile +
-           (g_bReplaced ? " : saved before the game ended" : " : not saved before the game ended");
+    return OutcomeLine(g_strFile, g_bReplaced);
 }
 
 } // namespace
@@ -123,22 +132,40 @@ bool EndSaveUnderWay()
 
 void AbandonSaveUnderWay()
 {
-    std::string outcome;
+    std::lock_guard lock(g_Mutex);
+    g_bGameEnds = true;
+    g_bEnding = true;
+    g_bAbandoned = true;
+    if (!g_bUnderWay || g_bTold || g_strFile.empty())
+    {
+        return;
+    }
+    // Told here from now on, not by the save as it returns: it can no longer replace the slot.
+    g_bTold = true;
+    g_strAbandoned = g_strFile;
+    g_bAbandonedReplaced = g_bReplaced;
+}
+
+void TellAbandonedSave(const std::vector<EndWriteLine>& lines)
+{
+    std::string file;
+    bool replaced = false;
     {
         std::lock_guard lock(g_Mutex);
-        g_bGameEnds = true;
-        g_bEnding = true;
-        g_bAbandoned = true;
-        if (!g_bUnderWay)
-        {
-            return;
-        }
-        outcome = Outcome();
+        file = std::exchange(g_strAbandoned, {});
+        replaced = g_bAbandonedReplaced;
     }
-    if (!outcome.empty())
+    if (file.empty())
     {
-        WriteReportWithin(kEndAtOnceLogWait, "%s", outcome.c_str());
+        return;
     }
+    // The end's line of a slot left with its old file gives the reason too: the slot gets that one alone.
+    if (!replaced && std::any_of(lines.begin(), lines.end(), [&file](const EndWriteLine& line)
+                                 { return line.m_bLeftOld && line.m_strPath == file; }))
+    {
+        return;
+    }
+    WriteReportWithin(kEndAtOnceLogWait, "%s", OutcomeLine(file, replaced).c_str());
 }
 
 void ResetGameEndForTest()
@@ -154,4 +181,5 @@ void ResetGameEndForTest()
     g_bGameEnds = false;
     g_bEnding = false;
     g_bAbandoned = false;
+    g_strAbandoned.clear();
 }

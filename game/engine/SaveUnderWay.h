@@ -12,19 +12,23 @@
 // once after a termination signal (EndGameOnTerminationDeadline,
 // GameSession.h), which starts only once no save writes or the writes' bound
 // has passed, waits for none: the file layer has given the write up before it
-// began (it renames nothing), and AbandonSaveUnderWay tells what became of
+// began (it renames nothing), and TellAbandonedSave tells what became of
 // it. One save is under way at a time.
 //
 // A save under way as the game's end begins, or one that starts after, tells
 // the report log once what became of it, by what is on the disk: "Save NAME :
 // saved before the game ended" once its new file has replaced the slot (its
 // folder's flush may still be under way), "Save NAME : not saved before the
-// game ended" when the slot keeps its old file.
+// game ended" when the slot keeps its old file, unless the end at once names
+// the slot with its old file and the reason (common/data/EndWrites.h): that
+// line alone tells it then.
 
+#include "common/data/EndWrites.h"
 #include "platform/core/Files.h"
 #include "platform/core/TerminationDeadline.h"
 
 #include <string>
+#include <vector>
 
 // The file's atomic writes on the saving thread ask it for leave to replace
 // the slot (platform::ReplaceGate).
@@ -60,13 +64,17 @@ void BeginGameEnd(bool atOnce);
 // renaming or removing it. True when it waited for a save on another thread.
 bool EndSaveUnderWay();
 
-// For the end at once after a termination signal, on any thread, whatever the
-// save's own thread waits on: the save under way, if any, is given up. It can
-// no longer replace the slot (nor can it once the end at once has begun,
-// platform::TerminationEndAtOnceBegun); the report log tells what became of
-// it unless the save told it already (the log's lock is waited for a while
-// only). No save starts any more.
+// For the end at once after a termination signal or a close, on any thread,
+// whatever the save's own thread waits on: the save under way, if any, is
+// given up. It can no longer replace the slot (nor can it once the end at
+// once has begun, platform::TerminationEndAtOnceBegun), and what became of it
+// is left to TellAbandonedSave, unless the save told it already. No save
+// starts any more.
 void AbandonSaveUnderWay();
+// Then, with the end's lines of its writes: the report log tells what became
+// of the save given up (the log's lock is waited for a while only), unless
+// the lines name its slot with its old file.
+void TellAbandonedSave(const std::vector<EndWriteLine>& lines);
 
 // For tests that end the game in their own process (a close signal taken, a
 // save given up): the game's end is undone, as if the game started anew.

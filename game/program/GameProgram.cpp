@@ -349,7 +349,7 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     GameScenes.SetInputDevices(nullptr, nullptr);
     GameWindow.SetKeyHandler(nullptr);
     UnInitGame();
-    // After a termination signal: each file written since (a save that landed as the game closed).
+    // After a termination signal or a close: each file written since (a save that landed as the game closed).
     LogEndWritesInPlace();
     WriteErrorLog("UnInitGame後");
     session.Close();

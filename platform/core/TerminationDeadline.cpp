@@ -35,6 +35,7 @@ struct Deadline
     bool m_bWorkEnded = false;    // the end at once has returned
     bool m_bCutEnded = false;     // what it says when cut is said
     bool m_bWriteGivenUp = false; // a write held it back to the write bound
+    EndCause m_Cause = EndCause::Signal;
     std::chrono::milliseconds m_EndBound{0};
     std::chrono::milliseconds m_EmergencyBound{0};
     std::chrono::milliseconds m_WriteBound{0};
@@ -78,6 +79,12 @@ template <typename... Args> void WriteLine(std::unique_lock<std::mutex>& lock, c
 double Seconds(std::chrono::milliseconds bound)
 {
     return std::chrono::duration<double>(bound).count();
+}
+
+// What the bound runs from, for its lines. Under the lock.
+const char* Since(const Deadline& deadline)
+{
+    return deadline.m_Cause == EndCause::Close ? "its close" : "the termination signal";
 }
 
 // Ends the process with the status at once. Straight to the system: a
@@ -161,9 +168,8 @@ void CutEndAtOnce(Deadline& deadline, std::unique_lock<std::mutex>& lock)
     if (deadline.m_nEndAtOnceWrites > 0)
     {
         WriteLine(lock,
-                  "%s: a write of its end at once did not finish within %g seconds of the termination signal; "
-                  "ended\n",
-                  Seconds(deadline.m_WriteBound));
+                  "%s: a write of its end at once did not finish within %g seconds of %s; ended\n",
+                  Seconds(deadline.m_WriteBound), Since(deadline));
     }
     else
     {
@@ -216,13 +222,13 @@ void Watch()
     GiveUpWritesUnderWay();
     if (deadline.m_bWriteGivenUp)
     {
-        WriteLine(lock, "%s: a write of its end did not finish within %g seconds of the termination signal; given up\n",
-                  Seconds(deadline.m_WriteBound));
+        WriteLine(lock, "%s: a write of its end did not finish within %g seconds of %s; given up\n",
+                  Seconds(deadline.m_WriteBound), Since(deadline));
     }
     if (!deadline.m_pWork)
     {
-        WriteLine(lock, "%s: did not end within %g seconds of the termination signal; ended at once\n",
-                  Seconds(deadline.m_EndBound));
+        WriteLine(lock, "%s: did not end within %g seconds of %s; ended at once\n", Seconds(deadline.m_EndBound),
+                  Since(deadline));
         EndProcess(1);
     }
     // On a thread of its own, so that a work held up where the program is held still ends in time.
@@ -252,8 +258,8 @@ void Watch()
     }
     catch (...)
     {
-        WriteLine(lock, "%s: did not end within %g seconds of the termination signal; ended at once\n",
-                  Seconds(deadline.m_EndBound));
+        WriteLine(lock, "%s: did not end within %g seconds of %s; ended at once\n", Seconds(deadline.m_EndBound),
+                  Since(deadline));
     }
     EndProcess(1);
 }
@@ -322,13 +328,13 @@ std::string TerminationEndAtOnceWhy()
     char why[128];
     if (deadline.m_bWriteGivenUp)
     {
-        std::snprintf(why, sizeof(why), "did not finish a write of its end within %g seconds of the termination signal",
-                      Seconds(deadline.m_WriteBound));
+        std::snprintf(why, sizeof(why), "did not finish a write of its end within %g seconds of %s",
+                      Seconds(deadline.m_WriteBound), Since(deadline));
     }
     else
     {
-        std::snprintf(why, sizeof(why), "did not end within %g seconds of the termination signal",
-                      Seconds(deadline.m_bArmed ? deadline.m_EndBound : kTerminationEndBound));
+        std::snprintf(why, sizeof(why), "did not end within %g seconds of %s",
+                      Seconds(deadline.m_bArmed ? deadline.m_EndBound : kTerminationEndBound), Since(deadline));
     }
     return why;
 }
@@ -345,7 +351,7 @@ bool TerminationEndAtOnceBegun()
     return deadline.m_bEnding;
 }
 
-void StartTerminationDeadline()
+void StartTerminationDeadline(EndCause cause)
 {
     {
         Deadline& deadline = State();
@@ -355,6 +361,7 @@ void StartTerminationDeadline()
             return;
         }
         deadline.m_bStarted = true;
+        deadline.m_Cause = cause;
         deadline.m_StartedAt = Clock::now();
         deadline.m_Changed.notify_all();
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 // A bound on a program's end once it has taken a termination signal
-// (TerminationSignals.h). The program closes in its own order; when it has not
+// (TerminationSignals.h), or once its own close has begun where the program
+// bounds that too (the game's). The program closes in its own order; when it has not
 // ended once the bound has passed, because its main thread is held in a call
 // that does not return (the window system's, when the display stops
 // answering), a thread of the deadline's own runs the program's end at once,
@@ -80,13 +81,20 @@ inline constexpr std::chrono::milliseconds kTerminationCutBound{2000};
 void ArmTerminationDeadline(std::chrono::milliseconds endBound = kTerminationEndBound,
                             std::chrono::milliseconds emergencyBound = kTerminationEmergencyBound,
                             std::chrono::milliseconds writeBound = kTerminationWriteBound);
-// A termination signal was taken: the bound runs from the first call on. Any
+// What set the bound running, as its lines tell it.
+enum class EndCause
+{
+    Signal, // a termination signal: "... of the termination signal"
+    Close,  // the program's own close (its user's, or its own): "... of its close"
+};
+// A termination signal was taken, or the program's close has begun: the bound
+// runs from the first call on, and its lines tell of what that call gave. Any
 // thread; nothing while the deadline is not armed.
-void StartTerminationDeadline();
+void StartTerminationDeadline(EndCause cause = EndCause::Signal);
 // Why the end at once runs, for the program's line ("the editor " and this):
 // "did not end within 5 seconds of the termination signal", or, when a write
 // of its end held it back to the write bound, "did not finish a write of its
-// end within 60 seconds of the termination signal".
+// end within 60 seconds of the termination signal" ("of its close" after a close).
 std::string TerminationEndAtOnceWhy();
 // The end at once has begun (the work of the emergency runs or is about to):
 // a write that starts now can no longer count on its end.

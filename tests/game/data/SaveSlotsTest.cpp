@@ -134,6 +134,44 @@ TEST_F(SaveSlotsTest, AFileThatOpensIsListedAndADamagedOneIsKeptBeforeASaveOverI
     EXPECT_FALSE(std::filesystem::exists("user_data/SaveData02.dat.damaged"));
 }
 
+// A damaged slot is named once each time the list reads the slots: neither
+// the scan and the load after it nor a load again and the save over it log
+// the same line twice; a list read anew names it again.
+TEST_F(SaveSlotsTest, EachReadOfTheListNamesADamagedSlotOnce)
+{
+    ASSERT_TRUE(SaveToSlot(0));
+    const std::vector<unsigned char> good = m_Folder.ReadFile("user_data/SaveData01.dat");
+    for (const DamagedSlotFile& damaged : DamagedSlotFiles(good))
+    {
+        SCOPED_TRACE(damaged.m_pWhat);
+        OpenReportLog("Report.txt");
+        const auto loadLines = [this]
+        {
+            const std::string report = m_Folder.ReadText("Report.txt");
+            int count = 0;
+            for (std::size_t at = 0; (at = report.find("Load user_data\\SaveData01.dat : ", at)) != std::string::npos;
+                 ++at)
+            {
+                ++count;
+            }
+            return count;
+        };
+        std::filesystem::remove("user_data/SaveData01.dat.damaged");
+        m_Folder.WriteFile("user_data/SaveData01.dat", damaged.m_Bytes);
+        ScanSaveSlots(SaveSlots);
+        EXPECT_FALSE(LoadFromSlot(0));
+        EXPECT_FALSE(LoadFromSlot(0));
+        ASSERT_TRUE(SaveToSlot(0));
+        EXPECT_EQ(m_Folder.ReadFile("user_data/SaveData01.dat.damaged"), damaged.m_Bytes);
+        EXPECT_EQ(loadLines(), 1);
+
+        m_Folder.WriteFile("user_data/SaveData01.dat", damaged.m_Bytes);
+        ScanSaveSlots(SaveSlots);
+        EXPECT_FALSE(LoadFromSlot(0));
+        EXPECT_EQ(loadLines(), 2);
+    }
+}
+
 // Takes from this thread, for its life, the superuser's right to read any
 // file, so that a file without permissions cannot be read by it either.
 class NoReadOverride
@@ -223,7 +261,8 @@ TEST_F(SaveSlotsTest, AFileThatIsThereButCannotBeReadIsListedAndNeverSavedOver)
                 lines.push_back(report.substr(at, end - at));
             }
         }
-        EXPECT_EQ(lines, (std::vector<std::string>{load, load, load, save})); // scan, load, save
+        // The scan names it; the load and the save that find the same reason add no line of their own.
+        EXPECT_EQ(lines, (std::vector<std::string>{load, save}));
         const std::string errors = m_Folder.ReadText("EC.txt");
         EXPECT_NE(errors.find(load + "\r\n"), std::string::npos) << errors;
         EXPECT_NE(errors.find(save + "\r\n"), std::string::npos) << errors;

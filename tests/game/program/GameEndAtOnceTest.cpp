@@ -10,6 +10,7 @@
 #include "SignalDisposition.h"
 #include "common/services/LeftTemporaryFiles.h"
 #include "game/engine/GameSession.h"
+#include "game/engine/GameWindow.h"
 #include "game/engine/SaveUnderWay.h"
 #include "game/engine/TestPlay.h"
 #include "game/engine/Thread.h"
@@ -21,6 +22,7 @@
 #include "platform/core/TemporaryFiles.h"
 #include "platform/core/TerminationDeadline.h"
 #include "platform/core/TestPlayLink.h"
+#include "platform/window/DummyWindowSystem.h"
 #include "tests/game/data/GameDataTest.h"
 
 #include <gmock/gmock.h>
@@ -44,6 +46,9 @@ using namespace std::chrono_literals;
 
 constexpr char kSaved[] = "Save user_data\\SaveData01.dat : saved before the game ended";
 constexpr char kNotSaved[] = "Save user_data\\SaveData01.dat : not saved before the game ended";
+// The end at once's line of a slot whose save it gave up: what became of the save, with its reason.
+constexpr char kGivenUp[] = "Error : user_data\\SaveData01.dat を保存できませんでした！ its write was given up as the "
+                            "program ended: the file keeps its old bytes";
 
 std::atomic<bool> g_bInFlush{false};
 
@@ -105,7 +110,7 @@ std::string ReportText()
 int Outcomes(const std::string& report)
 {
     int count = 0;
-    for (const char* outcome : {kSaved, kNotSaved})
+    for (const char* outcome : {kSaved, kNotSaved, kGivenUp})
     {
         for (std::size_t at = report.find(outcome); at != std::string::npos; at = report.find(outcome, at + 1))
         {
@@ -189,9 +194,9 @@ TEST_F(GameEndAtOnceTest, ASignalEndsTheGameWhileASaveDoesNotLandWithinTheWrites
         const char* m_pOutcome;
     } cases[] = {
         // The save waited for however long the disk takes.
-        {"the file's flush, after a lost display", Held::File, [] { DisplayLossWatch(3).EndGame(); }, kNotSaved},
+        {"the file's flush, after a lost display", Held::File, [] { DisplayLossWatch(3).EndGame(); }, kGivenUp},
         // The window's close waits for the game thread, which is in the save.
-        {"the file's flush, while the game closes", Held::File, [] { thGame.Exit(); }, kNotSaved},
+        {"the file's flush, while the game closes", Held::File, [] { thGame.Exit(); }, kGivenUp},
         // The new file is in place: the slot continues with it.
         {"the folder's flush, while the game closes", Held::Folder, [] { thGame.Exit(); }, kSaved},
     };
@@ -245,6 +250,84 @@ TEST_F(GameEndAtOnceTest, ASignalEndsTheGameWhileASaveDoesNotLandWithinTheWrites
         platform::TestPlayReport heard;
         ASSERT_TRUE(editor.WaitReceive(heard, 2000));
         EXPECT_EQ(heard.m_nKind, platform::kTestPlayEnd);
+    }
+}
+
+// The game's own close (Esc, the window's close box) while a save is under
+// way takes a signal's bounds: a save whose flush never returns is given up
+// at the writes' bound and the game ends with 1, the slot keeping its old
+// file, named once with its reason; the lines tell of the close, never of a
+// signal. A save on a slow disk lands and the game ends in its order.
+TEST_F(GameEndAtOnceTest, TheGamesCloseDuringASaveTakesTheBoundsOfASignalsEnd)
+{
+    const struct
+    {
+        const char* m_pWhat;
+        uint32_t m_nMessage;
+        uintptr_t m_nKey;
+        int (*m_pFlush)(int);
+        std::chrono::milliseconds m_WriteBound;
+        int m_nCode;
+    } cases[] = {
+        {"the window's close, a slow disk", platform::kWmClose, 0, FlushInSeconds, 30s, 0},
+        {"Esc, a disk that never answers", platform::kWmKeyDown, platform::kVkEscape, FlushNever, 3s, 1},
+        {"the window's close, a disk that never answers", platform::kWmClose, 0, FlushNever, 3s, 1},
+    };
+    DefaultTerminationSignals defaults;
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child writes into this test's folder
+    const std::string given = ": a write of its end did not finish within 3 seconds of its close; given up\n";
+    const std::string ended = "the game did not finish a write of its end within 3 seconds of its close and ended at once";
+    // The slot's line on the standard error stream, as in the report without its "Error : ".
+    const std::string slot = platform::ToUtf8(std::string_view(kGivenUp).substr(std::string_view("Error : ").size()));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        const std::vector<unsigned char> before = SaveBefore();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EXIT(
+            {
+                platform::ArmTerminationDeadline(1s, platform::kTerminationEmergencyBound, c.m_WriteBound);
+                platform::TerminationEmergency endAtOnce(EndGameOnTerminationDeadline, NameGameWritesCutAtOnce);
+                platform::DummyWindowSystem system;
+                GameSession session;
+                if (!session.Open(system, platform::kShowStateNormal, false))
+                {
+                    std::_Exit(93);
+                }
+                platform::SetNewFileCalls(CallsWith(Held::File, c.m_pFlush));
+                thGame.Start([] { SaveToSlot(0); });
+                while (!g_bInFlush)
+                {
+                    std::this_thread::sleep_for(1ms);
+                }
+                platform::PostWindowMessage(MainWindowHandle(), c.m_nMessage, c.m_nKey, 0);
+                const int code = session.RunLoop();
+                session.Close();
+                std::_Exit(code);
+            },
+            testing::ExitedWithCode(c.m_nCode),
+            c.m_nCode == 0
+                ? testing::Matcher<const std::string&>(testing::Not(testing::HasSubstr("ended at once")))
+                : testing::Matcher<const std::string&>(testing::AllOf(
+                      testing::HasSubstr(given), testing::HasSubstr("tarnwick-game: " + ended + "\n"),
+                      testing::HasSubstr("tarnwick-game: " + slot),
+                      testing::Not(testing::HasSubstr("termination signal")))));
+        const std::string report = ReportText();
+        EXPECT_EQ(Outcomes(report), 1) << report;
+        if (c.m_nCode == 0)
+        {
+            EXPECT_NE(report.find(kSaved), std::string::npos) << report;
+            EXPECT_EQ(SlotMoney(), 200);
+            continue;
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+        EXPECT_NE(report.find(kGivenUp), std::string::npos) << report;
+        EXPECT_NE(report.find("Error : " + ended), std::string::npos) << report;
+        EXPECT_EQ(report.find("termination signal"), std::string::npos) << report;
+        EXPECT_EQ(m_Folder.ReadFile("user_data/SaveData01.dat"), before);
+        // The temporary file of the write held in its flush is the next start's to remove.
+        EXPECT_EQ(SweepLeftTemporaryFiles(GameWrittenFiles(), platform::FileClockNow()), 1);
+        EXPECT_EQ(SlotMoney(), 100);
     }
 }
 
@@ -494,6 +577,7 @@ TEST_F(GameEndAtOnceTest, ASaveGivenUpIsToldByWhatIsOnTheDiskAndDoesNotLandAfter
                     std::this_thread::sleep_for(1ms);
                 }
                 AbandonSaveUnderWay();
+                TellAbandonedSave({});
                 g_bFlushGoesOn = true;
                 saver.join();
                 std::_Exit(saved == c.m_bLands ? 0 : 1);
