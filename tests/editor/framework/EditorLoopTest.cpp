@@ -695,7 +695,8 @@ TEST_F(EditorEndFilesTest, AFileRenamedIntoPlaceBeforeACutIsNamedWrittenNeverUns
 // Each file whose write an end gave up, and so left with its old bytes, is
 // named with its reason on the standard error stream and in the report log: a
 // stage, the world map, a palette, a table of the database (each one's flush
-// never returns: given up at the write bound of 1 s). A damaged file's copy
+// never returns: given up at the write bound of 1 s), by its project path, a
+// stage or a palette saved by the absolute path a file dialog gives too. A damaged file's copy
 // made whole while its folder's flush never returns is named as kept, and the
 // file it was kept for, not saved over, as left with its old bytes.
 TEST_F(EditorEndFilesTest, EachFileAnEndLeavesOldIsNamedWithItsReasonAndEachCopyKeptAsKept)
@@ -715,6 +716,15 @@ TEST_F(EditorEndFilesTest, EachFileAnEndLeavesOldIsNamedWithItsReasonAndEachCopy
          {
              CheckedVector<Event> palette;
              return SaveEventPalette(palette, "pal.plt") == 1;
+         },
+         false},
+        {"a stage saved by its absolute path", "data\\stg\\Stage01.stg_276",
+         [] { return SaveStage(platform::CurrentFolder() + "/data/stg/Stage01.stg_276") == 1; }, false},
+        {"a palette saved by its absolute path", "data\\plt\\pal.plt",
+         []
+         {
+             CheckedVector<Event> palette;
+             return SaveEventPalette(palette, platform::CurrentFolder() + "/data/plt/pal.plt") == 1;
          },
          false},
         {"a table", "data\\database\\Enemy.dat",
