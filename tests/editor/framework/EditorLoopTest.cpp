@@ -632,6 +632,47 @@ TEST_F(EditorEndFilesTest, TheDatabasesSaveCutAtItsFirstChangedTableNamesEveryTa
     }
 }
 
+// An end whose two files hold their bytes already (nothing changed since
+// they were written) writes neither and so waits on no flush, the author's
+// close and a signal's end alike; one with a setting changed writes that file
+// alone.
+TEST_F(EditorEndFilesTest, AnEndWritesOnlyTheFilesWhoseBytesDifferFromTheDisk)
+{
+    const struct
+    {
+        const char* m_pWhat;
+        bool m_bChanged; // the game program's setting changed
+        bool (*m_pEnd)();
+    } cases[] = {
+        {"idle, a signal's end", false, SaveEditorFilesAtEnd},
+        {"idle, the close answered yes", false, [] { return SaveEditorFilesOnClose(MainWindow.Handle()); }},
+        {"a setting changed, a signal's end", true, SaveEditorFilesAtEnd},
+    };
+    // Counted at the file layer's seam, each flush at once.
+    g_nFlushMs = 0;
+    platform::NewFileCalls calls = platform::SystemNewFileCalls();
+    calls.m_pFlush = SlowFlush;
+    calls.m_pFlushFolder = HeldFolderFlush;
+    platform::SetNewFileCalls(calls);
+    const std::size_t boxes = m_Boxes.Boxes().size();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        StartEditorFiles();
+        PublishEditorFiles();
+        EditConfig.m_strGameProgram = c.m_bChanged ? "changed" : "before";
+        g_nFlushes = 0;
+        g_nFolderFlushes = 0;
+        EXPECT_TRUE(c.m_pEnd());
+        EXPECT_EQ(g_nFlushes.load(), c.m_bChanged ? 1 : 0);
+        EXPECT_EQ(g_nFolderFlushes.load(), c.m_bChanged ? 1 : 0);
+        EXPECT_EQ(GameProgram(), c.m_bChanged ? "changed" : "before");
+        EXPECT_EQ(Variable(), "before");
+        m_Folder.WriteFile("data/EditConfig.dat", m_strConfigBefore);
+    }
+    EXPECT_EQ(m_Boxes.Boxes().size(), boxes);
+}
+
 // A write in order that never ends (a disk that no longer answers) is given
 // up at the write bound (1 s here in place of 60): it renames nothing, and its
 // temporary file, which its write never comes back to remove, is left for the
