@@ -186,12 +186,82 @@ bool KeepDamagedFile(std::string_view name, std::string& copy, std::string* erro
     return KeepNotedFile(std::string(name), "Keep", copy, error);
 }
 
+namespace
+{
+
+// The save of several files that keeps the files this thread closes.
+thread_local DataFileSave* t_pDataFileSave = nullptr;
+
+} // namespace
+
+DataFileSave::DataFileSave() : m_pOuter(t_pDataFileSave)
+{
+    t_pDataFileSave = this;
+}
+
+DataFileSave::~DataFileSave()
+{
+    if (m_bKeeping)
+    {
+        t_pDataFileSave = m_pOuter;
+    }
+}
+
+void DataFileSave::Keep(std::unique_ptr<DataFileWriter> file, SameBytes same)
+{
+    for (Kept& kept : m_Files)
+    {
+        if (kept.m_File->Path() == file->Path())
+        {
+            kept = {std::move(file), same};
+            return;
+        }
+    }
+    m_Files.push_back({std::move(file), same});
+}
+
+std::vector<FileSaveError> DataFileSave::Write()
+{
+    if (m_bKeeping)
+    {
+        t_pDataFileSave = m_pOuter;
+        m_bKeeping = false;
+    }
+    std::vector<std::string> toWrite;
+    for (const Kept& kept : m_Files)
+    {
+        if (kept.m_Same == SameBytes::Rewrite || !HoldsBytes(kept.m_File->Path(), kept.m_File->Bytes()))
+        {
+            toWrite.push_back(kept.m_File->Path());
+        }
+    }
+    platform::PendingWrites pending(toWrite);
+    std::vector<FileSaveError> errors;
+    for (Kept& kept : m_Files)
+    {
+        const std::string path = kept.m_File->Path();
+        std::string reason;
+        if (!CloseDataFile(std::move(kept.m_File), &reason, kept.m_Same))
+        {
+            errors.push_back({path, reason});
+        }
+        pending.Pass(path);
+    }
+    m_Files.clear();
+    return errors;
+}
+
 bool CloseDataFile(std::unique_ptr<DataFileWriter> file, std::string* error, SameBytes same)
 {
     if (!file)
     {
         SetReason(error, "no file");
         return false;
+    }
+    if (t_pDataFileSave)
+    {
+        t_pDataFileSave->Keep(std::move(file), same);
+        return true;
     }
     if (platform::IsFatalErrorRaised())
     {

@@ -65,6 +65,48 @@ enum class SameBytes
 bool CloseDataFile(std::unique_ptr<DataFileWriter> file, std::string* error = nullptr,
                    SameBytes same = SameBytes::Rewrite);
 
+// A file a save could not write, and why.
+struct FileSaveError
+{
+    std::string m_strPath;
+    std::string m_strReason;
+};
+
+// A save of several data files (the database's, whose every table is built
+// twice). While an object of this class lives, the files its thread closes
+// (CloseDataFile) are kept in it, not written; a file closed again keeps its
+// place and takes its new bytes. Write then writes them in that order, each
+// once as CloseDataFile would (a file that holds its bytes already with
+// SameBytes::Keep is not written). Before the first write, each file whose
+// bytes are not on the disk is a write the save has yet to make
+// (platform::PendingWrites): an end that gives the save up names each such
+// file it never began as left with its old bytes.
+class DataFileSave
+{
+public:
+    DataFileSave();
+    ~DataFileSave();
+    DataFileSave(const DataFileSave&) = delete;
+    DataFileSave& operator=(const DataFileSave&) = delete;
+
+    // From now on the files of the thread are written again; those kept are written now. The files not
+    // written, each with its reason.
+    std::vector<FileSaveError> Write();
+
+    // CloseDataFile's own: the file is kept.
+    void Keep(std::unique_ptr<DataFileWriter> file, SameBytes same);
+
+private:
+    DataFileSave* m_pOuter;
+    bool m_bKeeping = true;
+    struct Kept
+    {
+        std::unique_ptr<DataFileWriter> m_File;
+        SameBytes m_Same;
+    };
+    std::vector<Kept> m_Files;
+};
+
 // Keeps the bytes of a damaged data file beside it: as "NAME.damaged", or when
 // that holds other bytes as the first free of "NAME.damaged.2",
 // "NAME.damaged.3", ... A name is claimed atomically (platform::WriteNewFile),

@@ -38,6 +38,8 @@ EndWriteLine Line(const platform::EndWrite& write)
     case EndWriteState::Failed:
         return LeftOld(path, (reason.empty() ? std::string("its write failed") : reason) +
                                  ": the file keeps its old bytes" + notMade);
+    case EndWriteState::NotBegun:
+        return LeftOld(path, "its save was given up before its write began: the file keeps its old bytes");
     case EndWriteState::Renaming:
     {
         const std::string text =
@@ -79,11 +81,15 @@ std::vector<EndWriteLine> EndWriteLines()
             continue;
         }
         lines.push_back(Line(*write));
-        // A damaged file's copy kept, and the save over the file not begun after it.
+        // A damaged file's copy kept, and the save over the file not begun after it (unless named as one a save
+        // had yet to write).
         const std::string_view original = DamagedCopyOriginal(write->m_strPath);
         if (write->m_bNewFile && original != write->m_strPath && !lines.back().m_bLeftOld &&
             std::none_of(write + 1, writes.end(),
-                         [original](const platform::EndWrite& later) { return later.m_strPath == original; }))
+                         [original](const platform::EndWrite& later) { return later.m_strPath == original; }) &&
+            std::none_of(writes.begin(), write,
+                         [original](const platform::EndWrite& pending)
+                         { return pending.m_strPath == original && pending.m_State == EndWriteState::NotBegun; }))
         {
             lines.push_back(LeftOld(std::string(original),
                                     "its save did not begin before the program ended: the file keeps "

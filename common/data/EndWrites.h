@@ -3,7 +3,8 @@
 // The lines that name, at a program's end, what became of each file it wrote
 // from the end's start on (the file layer's record of the end,
 // platform::RecordWritesAtTheEnd): each file the end left with its old bytes,
-// with its reason, on the standard error stream and in the report log; each
+// with its reason (each one a save of several files had yet to write
+// among them), on the standard error stream and in the report log; each
 // file it wrote, or whose damaged bytes it kept, in the report log (and on the
 // standard error stream too when the flush of its folder was not confirmed).
 // A file whose new bytes are in place by its name is never named as not
@@ -16,7 +17,7 @@
 
 struct EndWriteLine
 {
-    std::string m_strPath;  // the stored path of the file
+    std::string m_strPath;  // the file by its project path (platform::EndWrite)
     bool m_bLeftOld;        // the file keeps its old bytes (a new file: it was not made)
     std::string m_strError; // the text for the standard error stream (CP932), "" when none
     std::string m_strLog;   // the report log's line (CP932)

@@ -41,13 +41,6 @@ std::vector<ProjectFileStatus> LoadProjectData();
 // (KeepDamagedFile), noting in each status the copy made or why none could be.
 void KeepDamagedFiles(std::vector<ProjectFileStatus>& files);
 
-// A file a save could not write, and why.
-struct FileSaveError
-{
-    std::string m_strPath;
-    std::string m_strReason;
-};
-
 // The editor's data shut-down: writes EditConfig.dat and GValInfo.dat. True
 // when both were written; else, when asked, each one that was not is added to
 // the errors with its reason.

@@ -65,7 +65,8 @@ public:
     DatabasePage(int dialogId, DatabaseSheet& sheet);
 
     // Commits what the page edits into the global data and writes the page's
-    // file, if it has one. A file that cannot be written goes into errors; 0 then.
+    // file, if it has one (the sheet's save-all keeps it, to write it after
+    // both passes: DataFileSave). A file that cannot be written goes into errors; 0 then.
     virtual int Save(DatabaseSaveErrors& errors) = 0;
 
     void MarkForReload() { m_bReload = 1; }

@@ -1,5 +1,6 @@
 #include "editor/database/DatabaseSheet.h"
 
+#include "common/data/DataFile.h"
 #include "common/services/Log.h"
 #include "common/services/MessageBoxes.h"
 #include "editor/database/ClassPage.h"
@@ -86,9 +87,11 @@ void DatabaseSheet::SaveAll()
     WriteErrorLogF("In SaveAll");
     DatabaseSaveErrors errors;
     {
-        // A table whose file holds its bytes already is not written again,
-        // and the tables' folder is flushed once for all that were.
-        platform::FolderFlushBatch folderFlush;
+        // Both passes build the tables; then each table whose file does not
+        // hold its bytes already is written, once, those still to come named
+        // by an end that gives the save up; the tables' folder is flushed
+        // once for all that were written.
+        DataFileSave tables;
         for (int pass = 0; pass < 2; ++pass)
         {
             for (DatabasePageIndex index : kDatabaseSaveOrder)
@@ -98,6 +101,11 @@ void DatabaseSheet::SaveAll()
                     page->Save(errors);
                 }
             }
+        }
+        platform::FolderFlushBatch folderFlush;
+        for (const FileSaveError& file : tables.Write())
+        {
+            errors.Add(file.m_strPath, file.m_strReason);
         }
         std::string reason;
         if (!folderFlush.Flush(&reason))

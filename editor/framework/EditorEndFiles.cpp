@@ -80,10 +80,9 @@ std::vector<unsigned char> Image(int file)
 }
 
 // Writes a file (temporary file, checked writes, flush, rename) with its
-// version word and image; with SameBytes::Keep, not when the file holds
-// those bytes already. False, with the reason, when it was not written.
-bool WriteImage(const char* path, const std::vector<unsigned char>& image, std::string& reason,
-                SameBytes same = SameBytes::Rewrite)
+// version word and image, not when the file holds those bytes already.
+// False, with the reason, when it was not written.
+bool WriteImage(const char* path, const std::vector<unsigned char>& image, std::string& reason)
 {
     std::unique_ptr<DataFileWriter> out = OpenDataFileForWrite(path, &reason);
     if (!out)
@@ -91,7 +90,7 @@ bool WriteImage(const char* path, const std::vector<unsigned char>& image, std::
         return false;
     }
     out->WriteBytes(image.data(), image.size());
-    return CloseDataFile(std::move(out), &reason, same);
+    return CloseDataFile(std::move(out), &reason, SameBytes::Keep);
 }
 
 // What became of a write of the main thread.
@@ -104,7 +103,8 @@ enum class InOrderWrite
 
 // A write of one of the two files on the main thread, whenever it comes (the
 // end's, a setting written at once): the file is claimed, its copy becomes
-// the bytes written, and it is written while the end at once waits for it.
+// the bytes written, and it is written while the end at once waits for it,
+// unless it holds those bytes already (an idle editor's end flushes nothing).
 // Once the end at once has begun, nothing is claimed and nothing written: the
 // copy is brought up to date unless the end at once has taken it, and the end
 // at once writes it. A failed write releases its claim: an end at once then
@@ -337,7 +337,7 @@ std::vector<FileSaveError> SaveEditorFilesAtOnce()
     for (int i = 0; i < kFileCount; ++i)
     {
         std::string reason;
-        if (write[i] && !WriteImage(kFilePaths[i], images[i], reason, SameBytes::Keep))
+        if (write[i] && !WriteImage(kFilePaths[i], images[i], reason))
         {
             errors.push_back({kFilePaths[i], reason});
         }

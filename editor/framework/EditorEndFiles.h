@@ -4,7 +4,9 @@
 // "data\GValInfo.dat" (written into the data folder, made when the project has
 // none). The end writes them once per run: when the author's close is confirmed,
 // while every window is still up (SaveEditorFilesOnClose), or else at the end
-// (SaveEditorFilesAtEnd): the writes in order, on the main thread.
+// (SaveEditorFilesAtEnd): the writes in order, on the main thread. A file
+// that holds its bytes already is not written again, by any of the writes
+// below: an idle editor's end writes and flushes nothing.
 //
 // An end at once (platform/core/TerminationDeadline.h), on another thread
 // while the main thread is held, writes them from copies instead

@@ -339,13 +339,20 @@ int BitmapConvertDialog::ConvertAll()
     }
     else
     {
+        std::vector<std::string> outputs;
         for (const std::string& input : m_Files)
         {
-            std::string output = EditConfig.m_bOverwriteInput ? input : OutputPath(folder, input);
-            if (!ConvertFile(output, input))
+            outputs.push_back(EditConfig.m_bOverwriteInput ? input : OutputPath(folder, input));
+        }
+        // An end that gives the conversion up names each file it had yet to write.
+        platform::PendingWrites pending(outputs);
+        for (int i = 0; i < m_Files.Count(); ++i)
+        {
+            if (!ConvertFile(outputs[i], m_Files.At(i)))
             {
                 ++failures;
             }
+            pending.Pass(outputs[i]);
         }
     }
     std::string text = "変換完了";

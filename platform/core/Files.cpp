@@ -273,6 +273,7 @@ namespace
 // The batch that the atomic writes of this thread note their folders in.
 thread_local FolderFlushBatch* t_pFlushBatch = nullptr;
 thread_local ReplaceGate* t_pReplaceGate = nullptr;
+thread_local PendingWrites* t_pPendingWrites = nullptr;
 
 int RenameNoReplace(const char* from, const char* to)
 {
@@ -300,6 +301,7 @@ struct WritesUnderWay
     std::vector<WriteUnderWay*> m_Writes; // with a temporary file, not renaming or renamed yet
     std::vector<WriteUnderWay*> m_Live;   // every write from its start to its end
     std::vector<FolderFlushBatch*> m_Batches;
+    std::vector<PendingWrites*> m_Pending;
     bool m_bGivenUp = false; // the end at once has begun: only its own thread starts writes
     bool m_bRecording = false;
     std::vector<RecordedWrite> m_Record;
@@ -325,6 +327,38 @@ long Record(WritesUnderWay& writes, std::string_view storedPath, bool newFile, E
     return static_cast<long>(writes.m_Record.size()) - 1;
 }
 
+// The file by its project path, for the record of the end (EndWrite): a
+// stored path without its leading ".\\"; an absolute one inside the current
+// folder relative to it. On the thread of the write, before it is recorded.
+std::string ProjectPath(std::string_view storedPath)
+{
+    if (!IsAbsolutePath(storedPath))
+    {
+        while (storedPath.size() > 2 && storedPath[0] == '.' && (storedPath[1] == '\\' || storedPath[1] == '/'))
+        {
+            storedPath.remove_prefix(2);
+        }
+        return std::string(storedPath);
+    }
+    std::string folder = CurrentDiskFolder();
+    const std::string path = std::filesystem::path(ToSlashedUtf8(storedPath)).lexically_normal().string();
+    if (folder.empty())
+    {
+        return std::string(storedPath);
+    }
+    if (folder.back() != '/')
+    {
+        folder += '/';
+    }
+    if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0)
+    {
+        return std::string(storedPath);
+    }
+    std::string relative = path.substr(folder.size());
+    std::replace(relative.begin(), relative.end(), '/', '\\');
+    return FromUtf8(relative);
+}
+
 // Removes a temporary file of a write: on the thread of the write itself,
 // never under the lock of the writes (on a disk that stops answering the
 // call does not return).
@@ -343,14 +377,20 @@ void RemoveTemporary(const std::string& temp)
 class WriteUnderWay
 {
 public:
-    WriteUnderWay(std::string_view storedPath, bool newFile) : m_strPath(storedPath), m_bNewFile(newFile)
+    WriteUnderWay(std::string_view storedPath, bool newFile)
+        : m_strPath(storedPath), m_strName(ProjectPath(storedPath)), m_bNewFile(newFile)
     {
         WritesUnderWay& writes = Writes();
         std::lock_guard lock(writes.m_Mutex);
         writes.m_Live.push_back(this);
-        if (writes.m_bRecording)
+        // A write that a save of several files had yet to make takes the place it holds in the record.
+        if (!m_bNewFile && t_pPendingWrites && t_pPendingWrites->TakeUnderLock(m_strPath, m_nRecord) && m_nRecord >= 0)
         {
-            m_nRecord = Record(writes, m_strPath, m_bNewFile, m_State);
+            SetUnderLock(m_State);
+        }
+        else if (writes.m_bRecording)
+        {
+            m_nRecord = Record(writes, m_strName, m_bNewFile, m_State);
         }
     }
     ~WriteUnderWay()
@@ -461,14 +501,14 @@ public:
     {
         if (m_nRecord < 0 && !m_bNoted)
         {
-            m_nRecord = Record(Writes(), m_strPath, m_bNewFile, m_State, m_strReason);
+            m_nRecord = Record(Writes(), m_strName, m_bNewFile, m_State, m_strReason);
         }
     }
     // Under the lock of the writes: renamed, the write leaves its folder's
     // flush to the batch, which keeps its place in the record from now on.
     void NoteInBatch(FolderFlushBatch& batch, const std::string& folder)
     {
-        batch.NoteUnderLock(folder, m_strPath, m_nRecord);
+        batch.NoteUnderLock(folder, m_strName, m_nRecord);
         m_bNoted = true;
         m_nRecord = -1;
     }
@@ -502,6 +542,7 @@ private:
 
     TerminationWrite m_Write;
     std::string m_strPath;
+    std::string m_strName; // its project path, for the record
     bool m_bNewFile;
     std::string m_strTemp;
     bool m_bTempLeft = false; // the temporary file is there and the write's to remove (its own thread only)
@@ -687,6 +728,7 @@ namespace
 // there, or whose last write is in place, needs no word more.
 void RecordInPlaceAlready(std::string_view storedPath)
 {
+    const std::string name = ProjectPath(storedPath);
     WritesUnderWay& writes = Writes();
     std::lock_guard lock(writes.m_Mutex);
     if (!writes.m_bRecording)
@@ -695,14 +737,14 @@ void RecordInPlaceAlready(std::string_view storedPath)
     }
     for (auto recorded = writes.m_Record.rbegin(); recorded != writes.m_Record.rend(); ++recorded)
     {
-        if (recorded->m_Write.m_strPath != storedPath || recorded->m_bLeftOut)
+        if (recorded->m_Write.m_strPath != name || recorded->m_bLeftOut)
         {
             continue;
         }
         const EndWriteState state = recorded->m_Write.m_State;
         if (state == EndWriteState::GivenUp || state == EndWriteState::Failed)
         {
-            Record(writes, storedPath, false, EndWriteState::Written);
+            Record(writes, name, false, EndWriteState::Written);
         }
         return;
     }
@@ -895,6 +937,10 @@ void StartRecordUnderLock(WritesUnderWay& writes)
     {
         batch->RecordUnderLock();
     }
+    for (PendingWrites* pending : writes.m_Pending)
+    {
+        pending->RecordUnderLock();
+    }
 }
 
 } // namespace
@@ -917,9 +963,11 @@ std::vector<EndWrite> WritesAtTheEndToName()
         {
             continue;
         }
+        // A write a save had yet to make is under way until the end at once has begun: none begins after.
         const EndWriteState state = recorded.m_Write.m_State;
-        recorded.m_bHandedOut =
-            state != EndWriteState::Writing && state != EndWriteState::Renaming && state != EndWriteState::FolderFlush;
+        recorded.m_bHandedOut = state != EndWriteState::Writing && state != EndWriteState::Renaming &&
+                                state != EndWriteState::FolderFlush &&
+                                (state != EndWriteState::NotBegun || writes.m_bGivenUp);
         named.push_back(recorded.m_Write);
     }
     return named;
@@ -945,6 +993,74 @@ ReplaceGate::ReplaceGate() : m_pOuter(t_pReplaceGate)
 ReplaceGate::~ReplaceGate()
 {
     t_pReplaceGate = m_pOuter;
+}
+
+PendingWrites::PendingWrites(const std::vector<std::string>& storedPaths) : m_pOuter(t_pPendingWrites)
+{
+    std::vector<Pending> pending;
+    for (const std::string& path : storedPaths)
+    {
+        pending.push_back({path, ProjectPath(path), -1});
+    }
+    t_pPendingWrites = this;
+    WritesUnderWay& writes = Writes();
+    std::lock_guard lock(writes.m_Mutex);
+    m_Pending.swap(pending);
+    writes.m_Pending.push_back(this);
+    if (writes.m_bRecording)
+    {
+        RecordUnderLock();
+    }
+}
+
+PendingWrites::~PendingWrites()
+{
+    t_pPendingWrites = m_pOuter;
+    WritesUnderWay& writes = Writes();
+    std::lock_guard lock(writes.m_Mutex);
+    for (const Pending& pending : m_Pending)
+    {
+        if (pending.m_nRecord >= 0)
+        {
+            writes.m_Record[pending.m_nRecord].m_bLeftOut = true;
+        }
+    }
+    writes.m_Pending.erase(std::find(writes.m_Pending.begin(), writes.m_Pending.end(), this));
+}
+
+void PendingWrites::Pass(std::string_view storedPath)
+{
+    WritesUnderWay& writes = Writes();
+    std::lock_guard lock(writes.m_Mutex);
+    long record = -1;
+    if (TakeUnderLock(storedPath, record) && record >= 0)
+    {
+        writes.m_Record[record].m_bLeftOut = true;
+    }
+}
+
+bool PendingWrites::TakeUnderLock(std::string_view storedPath, long& record)
+{
+    const auto pending = std::find_if(m_Pending.begin(), m_Pending.end(),
+                                      [storedPath](const Pending& file) { return file.m_strPath == storedPath; });
+    if (pending == m_Pending.end())
+    {
+        return false;
+    }
+    record = pending->m_nRecord;
+    m_Pending.erase(pending);
+    return true;
+}
+
+void PendingWrites::RecordUnderLock()
+{
+    for (Pending& pending : m_Pending)
+    {
+        if (pending.m_nRecord < 0)
+        {
+            pending.m_nRecord = Record(Writes(), pending.m_strName, false, EndWriteState::NotBegun);
+        }
+    }
 }
 
 FolderFlushBatch::FolderFlushBatch() : m_pOuter(t_pFlushBatch)

@@ -212,21 +212,61 @@ enum class EndWriteState
     FolderUnflushed, // its new bytes are in place by its name; the flush of its folder failed
     GivenUp,         // given up or refused as the program ended at once: the file keeps its old bytes
     Failed,          // not written (the reason with it): the file keeps its old bytes
+    NotBegun,        // a save of several files had yet to write it (PendingWrites): the file keeps its old bytes
 };
 
 // One write of the record.
 struct EndWrite
 {
-    std::string m_strPath;   // the stored path it was given
+    // The file by its project path: the stored path it was given, without a
+    // leading ".\\"; one inside the project folder (the current folder) given
+    // absolute, as a file dialog gives it, relative to that folder.
+    std::string m_strPath;
     bool m_bNewFile = false; // made by WriteNewFile (a copy of a damaged file kept, a name claimed)
     EndWriteState m_State = EndWriteState::Writing;
     std::string m_strReason; // why it failed (UTF-8)
 };
 
+// While an object of this class lives, the files it was given are the writes
+// that a save of several files on its thread has yet to make (a table of the
+// database queued behind another). The record of the end holds each one
+// (NotBegun) until the first atomic write of it on the thread takes its
+// place there, or the save passes it without a write (Pass, or the end of
+// the object): an end that gives the save up names each file it had yet to
+// write as left with its old bytes, as it names the one it gave up.
+class PendingWrites
+{
+public:
+    explicit PendingWrites(const std::vector<std::string>& storedPaths);
+    ~PendingWrites();
+    PendingWrites(const PendingWrites&) = delete;
+    PendingWrites& operator=(const PendingWrites&) = delete;
+
+    // The save is past the file: a write of it has begun (nothing changes), or none will (it is named no more).
+    void Pass(std::string_view storedPath);
+
+    // The file layer's own, under its lock: a write of the file (the stored
+    // path) begins and takes its place in the record (-1: none) when the save
+    // had yet to make it; each file without a place gets one.
+    bool TakeUnderLock(std::string_view storedPath, long& record);
+    void RecordUnderLock();
+
+private:
+    PendingWrites* m_pOuter;
+    struct Pending
+    {
+        std::string m_strPath; // as the save gives it to the write
+        std::string m_strName; // the project path (EndWrite)
+        long m_nRecord;        // its place in the record (-1: none)
+    };
+    std::vector<Pending> m_Pending; // under the lock of the writes
+};
+
 // From now on (for the life of the process) the file layer keeps in memory
 // the record of the end: each atomic write under way now, and each one that
 // starts after, with what became of it (a write of a FolderFlushBatch noted
-// and not flushed yet counts as under way). A program calls it as its end
+// and not flushed yet counts as under way, and so does one a save has yet to
+// make until the end at once has begun). A program calls it as its end
 // begins (the termination deadline starts it, and so does the end at once).
 // Any thread; it makes no system call.
 void RecordWritesAtTheEnd();

@@ -442,6 +442,32 @@ protected:
         EndInSharedFolder(fastFlushes, flushMs, slowFlushes);
     }
 
+    // The database opened from the stage editor and saved once (its tables
+    // as the sheet writes them, in the shared folder), then a class and an
+    // enemy renamed in it. Null when it does not open.
+    DatabaseSheet* OpenTheDatabaseAndRenameAClassAndAnEnemy()
+    {
+        if (!CurrentStageEditor())
+        {
+            return nullptr;
+        }
+        platform::SendWindowMessage(CurrentStageEditor()->Handle(), platform::kWmCommand,
+                                    platform::MakeWParam(kCmdDatabase, 0), 0);
+        auto* sheet = dynamic_cast<DatabaseSheet*>(CurrentStageEditor()->OpenSheet());
+        if (!sheet || !platform::CreateFolders("data\\database"))
+        {
+            return nullptr;
+        }
+        sheet->SaveAll();
+        static_cast<ClassPage*>(sheet->Page(kPageClass))->Working().At(1).m_strName = "改名クラス";
+        if (sheet->SelectPage(kPageEnemy) != 1)
+        {
+            return nullptr;
+        }
+        static_cast<EnemyPage*>(sheet->Page(kPageEnemy))->Working().At(1).m_strName = "改名した敵";
+        return sheet;
+    }
+
     std::filesystem::path m_Shared;
     std::string m_strConfigBefore;
     std::string m_strVariablesBefore;
@@ -525,17 +551,8 @@ TEST_F(EditorEndFilesTest, ASignalDuringASettingsWriteOrAStagesSaveEndsInOrderWi
 TEST_F(EditorEndFilesTest, ADatabaseSaveUnderASignalOnASlowDiskEndsInOrderWithItsTablesAndBothFilesWritten)
 {
     PublishAndChangeAgain();
-    ASSERT_NE(CurrentStageEditor(), nullptr);
-    platform::SendWindowMessage(CurrentStageEditor()->Handle(), platform::kWmCommand,
-                                platform::MakeWParam(kCmdDatabase, 0), 0);
-    auto* sheet = dynamic_cast<DatabaseSheet*>(CurrentStageEditor()->OpenSheet());
+    DatabaseSheet* sheet = OpenTheDatabaseAndRenameAClassAndAnEnemy();
     ASSERT_NE(sheet, nullptr);
-    // The tables as the sheet writes them, in the shared folder.
-    ASSERT_TRUE(platform::CreateFolders("data\\database"));
-    sheet->SaveAll();
-    static_cast<ClassPage*>(sheet->Page(kPageClass))->Working().At(1).m_strName = "改名クラス";
-    ASSERT_EQ(sheet->SelectPage(kPageEnemy), 1);
-    static_cast<EnemyPage*>(sheet->Page(kPageEnemy))->Working().At(1).m_strName = "改名した敵";
     EXPECT_EXIT(
         {
             EndInSharedFolder(0, 250);
@@ -565,6 +582,95 @@ TEST_F(EditorEndFilesTest, ADatabaseSaveUnderASignalOnASlowDiskEndsInOrderWithIt
     {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
+}
+
+// The database's OK with a class and an enemy renamed, on a disk where the
+// flush of the first table it writes (Class.dat) never returns: the save is
+// given up at the write bound (1 s here). Class.dat, given up, and Enemy.dat,
+// queued behind it, keep their old bytes, and each is named with its reason
+// on the standard error stream and in the report log; no table the save had
+// no need to write is named.
+TEST_F(EditorEndFilesTest, TheDatabasesSaveCutAtItsFirstChangedTableNamesEveryTableItHadYetToWrite)
+{
+    PublishAndChangeAgain();
+    DatabaseSheet* sheet = OpenTheDatabaseAndRenameAClassAndAnEnemy();
+    ASSERT_NE(sheet, nullptr);
+    const std::string classes = FileBytes(m_Folder.Path() / "data/database/Class.dat");
+    const std::string enemies = FileBytes(m_Folder.Path() / "data/database/Enemy.dat");
+    const std::string givenUp = "data\\database\\Class.dat を保存できませんでした！ its write was given up as the "
+                                "program ended: the file keeps its old bytes";
+    const std::string notBegun = "data\\database\\Enemy.dat を保存できませんでした！ its save was given up before "
+                                 "its write began: the file keeps its old bytes";
+    const char* const unchanged[] = {"System", "Land", "Skill", "Item", "Friend"};
+    std::vector<testing::Matcher<const std::string&>> named = {
+        testing::HasSubstr("tarnwick-editor: " + platform::ToUtf8(givenUp) + "\n"),
+        testing::HasSubstr("tarnwick-editor: " + platform::ToUtf8(notBegun) + "\n")};
+    for (const char* table : unchanged)
+    {
+        named.push_back(testing::Not(testing::HasSubstr(table + platform::ToUtf8(".dat を保存"))));
+    }
+    EXPECT_EXIT(
+        {
+            // Class.dat's flush never returns; every later one is fast.
+            EndInSharedFolder(0, -1, 1);
+            platform::ArmTerminationDeadline(std::chrono::milliseconds(300), std::chrono::seconds(1),
+                                             std::chrono::seconds(1));
+            platform::TerminationEmergency endAtOnce(EndEditorOnTerminationDeadline, CutEditorEndAtOnce);
+            platform::StartTerminationDeadline();
+            sheet->SaveAll();
+            std::_Exit(7);
+        },
+        testing::ExitedWithCode(1), testing::AllOfArray(named));
+    EXPECT_EQ(FileBytes(m_Shared / "data/database/Class.dat"), classes);
+    EXPECT_EQ(FileBytes(m_Shared / "data/database/Enemy.dat"), enemies);
+    const std::string report = ReportIn(m_Shared);
+    EXPECT_NE(report.find("Error : " + givenUp + "\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Error : " + notBegun + "\r\n"), std::string::npos) << report;
+    for (const char* table : unchanged)
+    {
+        EXPECT_EQ(report.find(table + std::string(".dat を保存")), std::string::npos) << report;
+    }
+}
+
+// An end whose two files hold their bytes already (nothing changed since
+// they were written) writes neither and so waits on no flush, the author's
+// close and a signal's end alike; one with a setting changed writes that file
+// alone.
+TEST_F(EditorEndFilesTest, AnEndWritesOnlyTheFilesWhoseBytesDifferFromTheDisk)
+{
+    const struct
+    {
+        const char* m_pWhat;
+        bool m_bChanged; // the game program's setting changed
+        bool (*m_pEnd)();
+    } cases[] = {
+        {"idle, a signal's end", false, SaveEditorFilesAtEnd},
+        {"idle, the close answered yes", false, [] { return SaveEditorFilesOnClose(MainWindow.Handle()); }},
+        {"a setting changed, a signal's end", true, SaveEditorFilesAtEnd},
+    };
+    // Counted at the file layer's seam, each flush at once.
+    g_nFlushMs = 0;
+    platform::NewFileCalls calls = platform::SystemNewFileCalls();
+    calls.m_pFlush = SlowFlush;
+    calls.m_pFlushFolder = HeldFolderFlush;
+    platform::SetNewFileCalls(calls);
+    const std::size_t boxes = m_Boxes.Boxes().size();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        StartEditorFiles();
+        PublishEditorFiles();
+        EditConfig.m_strGameProgram = c.m_bChanged ? "changed" : "before";
+        g_nFlushes = 0;
+        g_nFolderFlushes = 0;
+        EXPECT_TRUE(c.m_pEnd());
+        EXPECT_EQ(g_nFlushes.load(), c.m_bChanged ? 1 : 0);
+        EXPECT_EQ(g_nFolderFlushes.load(), c.m_bChanged ? 1 : 0);
+        EXPECT_EQ(GameProgram(), c.m_bChanged ? "changed" : "before");
+        EXPECT_EQ(Variable(), "before");
+        m_Folder.WriteFile("data/EditConfig.dat", m_strConfigBefore);
+    }
+    EXPECT_EQ(m_Boxes.Boxes().size(), boxes);
 }
 
 // A write in order that never ends (a disk that no longer answers) is given
@@ -695,7 +801,8 @@ TEST_F(EditorEndFilesTest, AFileRenamedIntoPlaceBeforeACutIsNamedWrittenNeverUns
 // Each file whose write an end gave up, and so left with its old bytes, is
 // named with its reason on the standard error stream and in the report log: a
 // stage, the world map, a palette, a table of the database (each one's flush
-// never returns: given up at the write bound of 1 s). A damaged file's copy
+// never returns: given up at the write bound of 1 s), by its project path, a
+// stage or a palette saved by the absolute path a file dialog gives too. A damaged file's copy
 // made whole while its folder's flush never returns is named as kept, and the
 // file it was kept for, not saved over, as left with its old bytes.
 TEST_F(EditorEndFilesTest, EachFileAnEndLeavesOldIsNamedWithItsReasonAndEachCopyKeptAsKept)
@@ -715,6 +822,15 @@ TEST_F(EditorEndFilesTest, EachFileAnEndLeavesOldIsNamedWithItsReasonAndEachCopy
          {
              CheckedVector<Event> palette;
              return SaveEventPalette(palette, "pal.plt") == 1;
+         },
+         false},
+        {"a stage saved by its absolute path", "data\\stg\\Stage01.stg_276",
+         [] { return SaveStage(platform::CurrentFolder() + "/data/stg/Stage01.stg_276") == 1; }, false},
+        {"a palette saved by its absolute path", "data\\plt\\pal.plt",
+         []
+         {
+             CheckedVector<Event> palette;
+             return SaveEventPalette(palette, platform::CurrentFolder() + "/data/plt/pal.plt") == 1;
          },
          false},
         {"a table", "data\\database\\Enemy.dat",

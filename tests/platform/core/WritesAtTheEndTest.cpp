@@ -275,4 +275,49 @@ TEST(WritesAtTheEndTest, EachWriteTellsWhetherItsNewBytesAreInPlaceAndTheRecordK
     EXPECT_EQ(folder.ReadText("file.dat"), "old");
 }
 
+// A save of several files: each file it has yet to write is in the record
+// as not begun, under way until the end at once begins and handed out once
+// then; a write of one takes its place, so that a write refused after is
+// not named again; a file the save passes without a write, or that the
+// save's end leaves, is not named. A file given by its absolute path inside
+// the current folder is named relative to it.
+TEST(WritesAtTheEndTest, EachFileASaveOfSeveralHadYetToWriteIsNamedOnceByItsProjectPath)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempFolder folder;
+    EXPECT_EXIT(
+        {
+            platform::RecordWritesAtTheEnd();
+            const std::string absolute = std::filesystem::current_path().string() + "/d.dat";
+            std::string states;
+            const auto name = [&states]
+            {
+                for (const platform::EndWrite& write : platform::WritesAtTheEndToName())
+                {
+                    states += write.m_strPath + "=" + std::to_string(static_cast<int>(write.m_State)) + " ";
+                }
+                states += "| ";
+            };
+            {
+                platform::PendingWrites pending({".\\a.dat", "b.dat", "c.dat", absolute});
+                platform::WriteFileAtomically(".\\a.dat", "a", 1);
+                pending.Pass(".\\a.dat");
+                pending.Pass("b.dat");
+                name();
+                platform::GiveUpWritesUnderWay();
+                name();
+                platform::WriteFileAtomically("c.dat", "c", 1);
+                name();
+            }
+            {
+                platform::PendingWrites left({"e.dat"});
+            }
+            name();
+            std::fprintf(stderr, "states: %s\n", states.c_str());
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), HasSubstr("states: a.dat=3 c.dat=7 d.dat=7 | c.dat=7 d.dat=7 | | | \n"));
+    EXPECT_FALSE(std::filesystem::exists("c.dat"));
+}
+
 } // namespace
