@@ -9,6 +9,7 @@
 #include "platform/window/KeyCodes.h"
 
 #include <SDL.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -97,6 +98,42 @@ uint32_t KeyCode(SDL_Keycode key)
     default:
         // Letters, digits and punctuation: SDL names them by their character.
         return key > 0 && key < 0x80 ? VirtualKeyOfCharacter(static_cast<uint32_t>(key)) : 0;
+    }
+}
+
+// SDL's key for an X key symbol of a key's first level, where KeyCode knows it; 0 for others.
+SDL_Keycode KeyOfX11Symbol(uint32_t symbol)
+{
+    if (symbol >= XK_F1 && symbol <= XK_F12)
+    {
+        return SDLK_F1 + static_cast<SDL_Keycode>(symbol - XK_F1);
+    }
+    switch (symbol)
+    {
+    case XK_Escape: return SDLK_ESCAPE;
+    case XK_Return: return SDLK_RETURN;
+    case XK_KP_Enter: return SDLK_KP_ENTER;
+    case XK_BackSpace: return SDLK_BACKSPACE;
+    case XK_Tab: return SDLK_TAB;
+    case XK_Left: return SDLK_LEFT;
+    case XK_Right: return SDLK_RIGHT;
+    case XK_Up: return SDLK_UP;
+    case XK_Down: return SDLK_DOWN;
+    case XK_Prior: return SDLK_PAGEUP;
+    case XK_Next: return SDLK_PAGEDOWN;
+    case XK_Home: return SDLK_HOME;
+    case XK_End: return SDLK_END;
+    case XK_Insert: return SDLK_INSERT;
+    case XK_Delete: return SDLK_DELETE;
+    case XK_Shift_L: return SDLK_LSHIFT;
+    case XK_Shift_R: return SDLK_RSHIFT;
+    case XK_Control_L: return SDLK_LCTRL;
+    case XK_Control_R: return SDLK_RCTRL;
+    case XK_Alt_L: return SDLK_LALT;
+    case XK_Alt_R: return SDLK_RALT;
+    default:
+        // Letters, digits and punctuation: X names them by their character, as SDL does.
+        return symbol > 0 && symbol < 0x80 ? static_cast<SDL_Keycode>(symbol) : 0;
     }
 }
 
@@ -523,6 +560,26 @@ void SdlWindowSystem::OnNativeActivation(SdlWindow& window)
     m_hReporting = outer;
 }
 
+void SdlWindowSystem::FollowKeysDown(SdlWindow& window)
+{
+    // SDL itself takes only the modifiers held from before its window had the
+    // keyboard: any other key held so comes as a key-down without the repeat flag.
+    std::vector<uint32_t> symbols;
+    if (!SdlX11KeysDown(window.Native(), symbols))
+    {
+        return;
+    }
+    KeySet down;
+    for (uint32_t symbol : symbols)
+    {
+        if (const uint32_t key = KeyCode(KeyOfX11Symbol(symbol)); key != 0 && key < down.size())
+        {
+            down.set(key);
+        }
+    }
+    KeysDownAtActivation(down);
+}
+
 SdlWindow* SdlWindowSystem::FindNative(uint32_t nativeId) const
 {
     for (NativeWindow* window : Windows())
@@ -590,6 +647,7 @@ void SdlWindowSystem::PollNativeEvents()
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 OnNativeActivation(*window);
                 SetAppActive(true);
+                FollowKeysDown(*window);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 SetAppActive(false);

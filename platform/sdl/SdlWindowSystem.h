@@ -20,7 +20,10 @@
 // (the dummy driver gives no focus events) a shown window is the active one.
 // A disabled window that the desktop activates hands the activation to the
 // window that keeps it disabled (a modal box), which the desktop is then asked
-// to bring forward; a click that activates a window acts in it too. A window
+// to bring forward; a click that activates a window acts in it too. As a
+// window gets the keyboard on X11, the core learns which keys are down then
+// (WindowSystem::KeysDownAtActivation): SDL takes only the modifiers held from
+// before, and gives any other such key's auto-repeats as fresh key-downs. A window
 // with a sizing frame keeps the size limits its procedure gives; the game's
 // window lifts them while it goes full screen over the desktop
 // (SdlDisplayHost).
@@ -114,6 +117,8 @@ private:
     SdlWindow* FindNative(uint32_t nativeId) const;
     // The desktop activated the window.
     void OnNativeActivation(SdlWindow& window);
+    // The window got the keyboard: the core learns which keys are down on it now.
+    void FollowKeysDown(SdlWindow& window);
 
     bool m_bReady = false;
     bool m_bHeadless = false;

@@ -86,6 +86,16 @@ public: // for the table of inputs
         event.type = SDL_KEYUP;
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
+    // One key event; `repeat` as SDL marks a key-down of a key it had down already.
+    void PushKeyEvent(WindowHandle window, Uint32 type, SDL_Keycode key, bool repeat = false)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = SDL_GetWindowID(platform::NativeSdlWindow(m_System, window));
+        event.key.keysym.sym = key;
+        event.key.repeat = repeat ? 1 : 0;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
     void PushButton(WindowHandle window, bool down, platform::Point at)
     {
         SDL_Event event{};
@@ -492,6 +502,30 @@ TEST_F(SdlMessageBoxTest, TheOwnerHandsItsActivationToTheBoxAndOneClickAnswersAB
     EXPECT_EQ(step, 2);
     EXPECT_TRUE(owner->IsEnabled());
     EXPECT_EQ(m_System.Focus(), m_hOwner);
+}
+
+TEST_F(SdlMessageBoxTest, AKeyHeldThroughTheAnswerDoesNothingInTheOwnerAndItsNextPressReachesIt)
+{
+    for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_RETURN})
+    {
+        SCOPED_TRACE(SDL_GetKeyName(key));
+        m_nOwnerInput = 0;
+        // The box answers on the key's press; the key stays held.
+        EXPECT_EQ(Show("x", platform::kMbOk,
+                       [&](const SeenBox& box) { PushKeyEvent(box.m_hWindow, SDL_KEYDOWN, key); }),
+                  platform::kIdOk);
+        // Its auto-repeats and its release come to the owner, which has the keyboard again.
+        PushKeyEvent(m_hOwner, SDL_KEYDOWN, key, true);
+        PushKeyEvent(m_hOwner, SDL_KEYDOWN, key, true);
+        PushKeyEvent(m_hOwner, SDL_KEYUP, key);
+        m_System.PumpMessages();
+        EXPECT_EQ(m_nOwnerInput, 0);
+        // A press of its own.
+        PushKeyEvent(m_hOwner, SDL_KEYDOWN, key);
+        PushKeyEvent(m_hOwner, SDL_KEYUP, key);
+        m_System.PumpMessages();
+        EXPECT_EQ(m_nOwnerInput, 1);
+    }
 }
 
 TEST_F(SdlMessageBoxTest, AQuitOrTheOwnersEndEndsTheBoxAsIfItWereClosed)
