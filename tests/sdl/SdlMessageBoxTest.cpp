@@ -476,7 +476,9 @@ TEST_F(SdlMessageBoxTest, TheOwnerHandsItsActivationToTheBoxAndOneClickAnswersAB
                        {
                        case 0:
                            box = seen.m_hWindow;
-                           EXPECT_FALSE(owner->IsEnabled());
+                           // Kept from input by the box's input block: the program's own enabling stays.
+                           EXPECT_FALSE(m_System.TakesInput(m_hOwner));
+                           EXPECT_TRUE(owner->IsEnabled());
                            EXPECT_EQ(m_System.ActiveWindow(), box);
                            // Another program is activated, then the owner is clicked.
                            PushWindowEvent(box, SDL_WINDOWEVENT_FOCUS_LOST);
@@ -500,7 +502,7 @@ TEST_F(SdlMessageBoxTest, TheOwnerHandsItsActivationToTheBoxAndOneClickAnswersAB
                    }),
               platform::kIdYes);
     EXPECT_EQ(step, 2);
-    EXPECT_TRUE(owner->IsEnabled());
+    EXPECT_TRUE(m_System.TakesInput(m_hOwner));
     EXPECT_EQ(m_System.Focus(), m_hOwner);
 }
 
