@@ -642,7 +642,7 @@ void SdlWindowSystem::PollNativeEvents()
                 }
                 break;
             case SDL_WINDOWEVENT_CLOSE:
-                Dispatch(handle, kWmClose, 0, 0);
+                RequestClose(handle);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 OnNativeActivation(*window);
@@ -715,7 +715,7 @@ void SdlWindowSystem::PollNativeEvents()
             WindowHandle target = Focus() && window && IsWithin(Focus(), window->Handle()) ? Focus()
                                   : window                                                  ? window->Handle()
                                                                                             : nullptr;
-            if (target)
+            if (target && TakesInput(target))
             {
                 CommitText(target, FromUtf8(event.text.text));
             }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -152,9 +153,14 @@ public: // for the table of inputs
     }
     static intptr_t OwnerProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
     {
-        if (s_pTest && (message == platform::kWmKeyDown || message == platform::kWmLButtonDown))
+        if (s_pTest && (message == platform::kWmKeyDown || message == platform::kWmLButtonDown ||
+                        message == platform::kWmChar || message == platform::kWmClose))
         {
             ++s_pTest->m_nOwnerInput;
+        }
+        if (message == platform::kWmClose)
+        {
+            return 0; // counted, not closed
         }
         return platform::DefWindowProc(window, message, wParam, lParam);
     }
@@ -422,6 +428,17 @@ TEST_F(SdlMessageBoxTest, KeysAndTheMouseAnswerWithTheButtonsOfTheType)
     };
     const Input closed = [](SdlMessageBoxTest& test, const SeenBox& box, uint32_t)
     { test.PushWindowEvent(box.m_hWindow, SDL_WINDOWEVENT_CLOSE); };
+    // The desktop's close of the owner and text typed into it, as the desktop may still send them.
+    const Input ownersCloseAndTextThenEscape = [](SdlMessageBoxTest& test, const SeenBox& box, uint32_t)
+    {
+        test.PushWindowEvent(test.m_hOwner, SDL_WINDOWEVENT_CLOSE);
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        text.text.windowID = SDL_GetWindowID(platform::NativeSdlWindow(test.m_System, test.m_hOwner));
+        std::strcpy(text.text.text, "z");
+        ASSERT_EQ(SDL_PushEvent(&text), 1);
+        test.PushKey(box.m_hWindow, SDLK_ESCAPE);
+    };
     struct Case
     {
         const char* m_pWhat;
@@ -450,6 +467,8 @@ TEST_F(SdlMessageBoxTest, KeysAndTheMouseAnswerWithTheButtonsOfTheType)
         {"OK/cancel: closed", kMbOkCancel, closed, kIdCancel},
         {"yes/no/cancel: a click on the owner does nothing, and the keys it gets are the box's", kMbYesNoCancel,
          ownersClickThenOwnersKeys, kIdNo},
+        {"OK/cancel: the owner's close and text typed into it do nothing", kMbOkCancel, ownersCloseAndTextThenEscape,
+         kIdCancel},
     };
     for (const Case& c : cases)
     {
