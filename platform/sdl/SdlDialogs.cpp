@@ -306,6 +306,7 @@ void CloseSdlBoxes()
     }
 }
 
+// Declared for the tests alone (SdlBoxesForTests.h of their support).
 void ResetSdlBoxesForTest()
 {
     if (SharedBoxState* shared = g_pShared.load())

@@ -57,9 +57,6 @@ public:
 // termination signal ends a box whose thread waits for its process, which
 // no message of the game's loop reaches.
 void CloseSdlBoxes();
-// For tests that close the boxes in their own process (a close signal taken):
-// later boxes are put up again. Nothing for a box up now.
-void ResetSdlBoxesForTest();
 
 class SdlDialogs : public DialogService
 {

@@ -7,6 +7,8 @@
 #include "platform/sdl/SdlWindowSystem.h"
 #include "platform/text/FreeTypeRasterizer.h"
 
+#include "SdlBoxesForTests.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
