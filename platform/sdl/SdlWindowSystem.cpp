@@ -19,6 +19,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -560,14 +561,12 @@ void SdlWindowSystem::OnNativeActivation(SdlWindow& window)
     m_hReporting = outer;
 }
 
-void SdlWindowSystem::FollowKeysDown(SdlWindow& window)
+std::optional<WindowSystem::KeySet> SdlWindowSystem::KeysDownOnDisplay(SDL_Window* native) const
 {
-    // SDL itself takes only the modifiers held from before its window had the
-    // keyboard: any other key held so comes as a key-down without the repeat flag.
     std::vector<uint32_t> symbols;
-    if (!SdlX11KeysDown(window.Native(), symbols))
+    if (!SdlX11KeysDown(native, symbols))
     {
-        return;
+        return std::nullopt;
     }
     KeySet down;
     for (uint32_t symbol : symbols)
@@ -577,7 +576,38 @@ void SdlWindowSystem::FollowKeysDown(SdlWindow& window)
             down.set(key);
         }
     }
-    KeysDownAtActivation(down);
+    return down;
+}
+
+void SdlWindowSystem::FollowKeysDown(SdlWindow& window)
+{
+    // SDL itself takes only the modifiers held from before its window had the
+    // keyboard: any other key held so comes as a key-down without the repeat flag.
+    if (std::optional<KeySet> down = KeysDownOnDisplay(window.Native()))
+    {
+        KeysDownAtActivation(*down);
+    }
+}
+
+void SdlWindowSystem::FollowKeysReleased()
+{
+    // SDL drops the release of a key it never had down: while such a key is
+    // down, the keyboard is asked whether it still is.
+    if (KeysHeldFromBefore().none())
+    {
+        return;
+    }
+    for (NativeWindow* window : Windows())
+    {
+        if (auto* sdl = static_cast<SdlWindow*>(window); sdl->Native())
+        {
+            if (std::optional<KeySet> down = KeysDownOnDisplay(sdl->Native()))
+            {
+                KeysDownNow(*down);
+            }
+            return;
+        }
+    }
 }
 
 SdlWindow* SdlWindowSystem::FindNative(uint32_t nativeId) const
@@ -725,6 +755,7 @@ void SdlWindowSystem::PollNativeEvents()
             break;
         }
     }
+    FollowKeysReleased();
 }
 
 void SdlWindowSystem::WaitForNativeEvents()

@@ -922,6 +922,13 @@ void WindowSystem::KeysDownAtActivation(const KeySet& down)
     }
 }
 
+void WindowSystem::KeysDownNow(const KeySet& down)
+{
+    const KeySet released = m_HeldFromBefore & ~down;
+    m_HeldKeys &= ~released;
+    m_HeldFromBefore &= ~released;
+}
+
 bool WindowSystem::KeyReaches(WindowHandle top, bool toolkitWindow, uint32_t message, uintptr_t key, intptr_t lParam)
 {
     if (key >= m_HeldKeys.size() || (message != kWmKeyDown && message != kWmKeyUp))

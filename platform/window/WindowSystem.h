@@ -302,6 +302,11 @@ public:
     // note above), and each one up is up, its key-up having gone elsewhere.
     using KeySet = std::bitset<256>;
     void KeysDownAtActivation(const KeySet& down);
+    // The keys down from before, and the keys down on the keyboard now, for a
+    // backend whose toolkit may drop the key-up of such a key: each key down
+    // from before that is up now is up.
+    const KeySet& KeysHeldFromBefore() const { return m_HeldFromBefore; }
+    void KeysDownNow(const KeySet& down);
     // A key (kWmKeyDown or kWmKeyUp) for a window of the toolkit's own that no
     // handle names (a box or a file dialog the backend shows as the toolkit
     // makes it), which has the keyboard: whether that window may take it.

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -209,8 +210,9 @@ int CountEventsOfKind(void* data, SDL_Event* event)
 
 // A key held from before the window had the keyboard (its press went to a
 // box of another program, as a second copy's refusal is): SDL takes such a
-// key as up, and its auto-repeats come as key-downs without the repeat flag.
-// None reaches the window until the key is let go; the next press does.
+// key as up, gives its auto-repeats as key-downs without the repeat flag, and
+// drops its release unless a repeat came first. None reaches the window until
+// the key is let go; the next press does.
 TEST_F(SdlX11Test, AKeyHeldFromBeforeTheWindowHadTheKeyboardReachesItOnlyWhenPressedAgain)
 {
     using FakeKeyEvent = int (*)(Display*, unsigned int, Bool, unsigned long);
@@ -230,49 +232,59 @@ TEST_F(SdlX11Test, AKeyHeldFromBeforeTheWindowHadTheKeyboardReachesItOnlyWhenPre
     const KeyCode escape = XKeysymToKeycode(x, XK_Escape);
     std::pair<Uint32, std::atomic<int>> focusGained{SDL_WINDOWEVENT_FOCUS_GAINED, 0};
     std::pair<Uint32, std::atomic<int>> keyDowns{SDL_KEYDOWN, 0};
-    std::pair<Uint32, std::atomic<int>> keyUps{SDL_KEYUP, 0};
-    for (auto* seen : {&focusGained, &keyDowns, &keyUps})
+    for (auto* seen : {&focusGained, &keyDowns})
     {
         SDL_AddEventWatch(CountEventsOfKind, seen);
     }
-    // Served until SDL took the events awaited, and once more so that they reach the windows.
-    const auto serveUntil = [&](std::pair<Uint32, std::atomic<int>>& seen, int count)
+    // Served until the condition holds (five seconds at most), and once more so that what SDL took reaches the
+    // windows.
+    const auto serveUntil = [&](const std::function<bool()>& done)
     {
         XSync(x, False);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (seen.second < count && std::chrono::steady_clock::now() < until)
+        while (!done() && std::chrono::steady_clock::now() < until)
         {
             m_System->PumpMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         m_System->PumpMessages();
-        return seen.second.load();
+        return done();
     };
-
+    const auto escapeUp = [&] { return !m_System->IsKeyDown(platform::kVkEscape); };
     // The window has the keyboard as it is shown.
-    ASSERT_EQ(serveUntil(focusGained, 1), 1);
+    ASSERT_TRUE(serveUntil([&] { return focusGained.second == 1; }));
 
-    // Esc goes down while no window of the game has the keyboard, and stays down as the game window gets it.
-    XSetInputFocus(x, None, RevertToNone, CurrentTime);
-    fakeKey(x, escape, True, CurrentTime);
-    XSync(x, False);
-    g_nKeyDowns = 0;
-    XSetInputFocus(x, wm.info.x11.window, RevertToParent, CurrentTime);
-    ASSERT_EQ(serveUntil(focusGained, 2), 2);
-    // Its auto-repeat, then its release.
-    fakeKey(x, escape, True, CurrentTime);
-    ASSERT_EQ(serveUntil(keyDowns, 1), 1);
-    fakeKey(x, escape, False, CurrentTime);
-    ASSERT_EQ(serveUntil(keyUps, 1), 1);
-    EXPECT_EQ(g_nKeyDowns, 0);
-    // A press of its own.
-    fakeKey(x, escape, True, CurrentTime);
-    ASSERT_EQ(serveUntil(keyDowns, 2), 2);
-    fakeKey(x, escape, False, CurrentTime);
-    serveUntil(keyUps, 2);
-    EXPECT_EQ(g_nKeyDowns, 1);
+    for (const bool repeated : {true, false})
+    {
+        SCOPED_TRACE(repeated ? "an auto-repeat, then the release" : "released without an auto-repeat");
+        // Esc goes down while no window of the game has the keyboard, and stays down as the game window gets it.
+        XSetInputFocus(x, None, RevertToNone, CurrentTime);
+        fakeKey(x, escape, True, CurrentTime);
+        XSync(x, False);
+        g_nKeyDowns = 0;
+        const int gained = focusGained.second;
+        XSetInputFocus(x, wm.info.x11.window, RevertToParent, CurrentTime);
+        ASSERT_TRUE(serveUntil([&] { return focusGained.second > gained; }));
+        EXPECT_TRUE(m_System->IsKeyDown(platform::kVkEscape));
+        if (repeated)
+        {
+            const int downs = keyDowns.second;
+            fakeKey(x, escape, True, CurrentTime);
+            ASSERT_TRUE(serveUntil([&] { return keyDowns.second > downs; }));
+        }
+        fakeKey(x, escape, False, CurrentTime);
+        EXPECT_TRUE(serveUntil(escapeUp));
+        EXPECT_EQ(g_nKeyDowns, 0);
+        // A press of its own.
+        const int downs = keyDowns.second;
+        fakeKey(x, escape, True, CurrentTime);
+        ASSERT_TRUE(serveUntil([&] { return keyDowns.second > downs; }));
+        fakeKey(x, escape, False, CurrentTime);
+        serveUntil(escapeUp);
+        EXPECT_EQ(g_nKeyDowns, 1);
+    }
 
-    for (auto* seen : {&focusGained, &keyDowns, &keyUps})
+    for (auto* seen : {&focusGained, &keyDowns})
     {
         SDL_DelEventWatch(CountEventsOfKind, seen);
     }

@@ -508,6 +508,11 @@ TEST_P(CoreBehaviour, AKeyHeldReachesOnlyTheWindowThatSawItGoDownAndTheNextPress
     EXPECT_TRUE(System().IsKeyDown(platform::kVkEscape));
     EXPECT_EQ(keys({{kDown, 0}, {kDown, kRepeat}, {kDown, 0}, {kUp, 0}}), nothing);
     EXPECT_FALSE(System().IsKeyDown(platform::kVkEscape));
+    // Let go where its key-up never came (the toolkit dropped it): the keyboard says so.
+    System().KeysDownAtActivation(platform::WindowSystem::KeySet().set(platform::kVkEscape));
+    System().KeysDownNow(platform::WindowSystem::KeySet().set(platform::kVkEscape));
+    EXPECT_EQ(keys({{kDown, 0}}), nothing);
+    System().KeysDownNow({});
     EXPECT_EQ(keys({{kDown, 0}}), std::vector<uint32_t>{kDown});
     // A press of the window's own stays its own; a key let go elsewhere meanwhile is up.
     System().KeysDownAtActivation(platform::WindowSystem::KeySet().set(platform::kVkEscape));
