@@ -557,12 +557,7 @@ TEST_F(StageWindowTest, ANewStageAsksFirstAndStartsFromTheDefaultStage)
 TEST_F(StageWindowTest, EditsAreUndoneAndRedoneByTheCommandsAndTheButtonsFollow)
 {
     StartWithLands(5);
-    WriteStage(MakeStage({"000", "000"}), "data\\stg\\Edit.stg_276");
-    m_Boxes.AnswerFileDialog({"data\\stg\\Edit.stg_276"});
-    Command(kCmdOpenStage);
-    StageEdit.m_PickedChip[0][0] = 2;
-    ClickCell(1, 0);
-    ClickCell(2, 1);
+    OpenStageWithTwoEdits();
     EXPECT_EQ(MapRows(), (std::vector<std::string>{"020", "002"}));
     platform::ModelToolBar* bar = BarOf(*Window());
     EXPECT_EQ(bar->ButtonState(kCmdUndo), ToolButton::kStateEnabled);
@@ -597,12 +592,7 @@ TEST_F(StageWindowTest, EditsAreUndoneAndRedoneByTheCommandsAndTheButtonsFollow)
 TEST_F(StageWindowTest, CtrlZHeldThroughABoxUndoesNothingAndTheNextPressUndoesOneStep)
 {
     StartWithLands(5);
-    WriteStage(MakeStage({"000", "000"}), "data\\stg\\Edit.stg_276");
-    m_Boxes.AnswerFileDialog({"data\\stg\\Edit.stg_276"});
-    Command(kCmdOpenStage);
-    StageEdit.m_PickedChip[0][0] = 2;
-    ClickCell(1, 0);
-    ClickCell(2, 1);
+    OpenStageWithTwoEdits();
     ASSERT_EQ(MapRows(), (std::vector<std::string>{"020", "002"}));
     // Keys go through the editor's loop step, as the author types them.
     m_System.SetMessageFilter([](platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
