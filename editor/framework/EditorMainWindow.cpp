@@ -91,7 +91,8 @@ intptr_t EditorMainWindow::WindowProc(platform::WindowHandle window, uint32_t me
         OnCopyData(wParam, reinterpret_cast<const platform::CopyData*>(lParam));
         return 0;
     case platform::kWmKeyDown:
-        if (wParam == platform::kVkEscape)
+        // On Esc's press: one press never asks twice.
+        if (wParam == platform::kVkEscape && !(lParam & platform::kKeyRepeat))
         {
             platform::PostWindowMessage(window, platform::kWmClose, 0, 0);
         }

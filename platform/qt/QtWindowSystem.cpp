@@ -165,7 +165,9 @@ private:
 
     // Every key reaches the core before the widget; a key the core consumed
     // never reaches the widget. A pop-up's key press is left to Qt while the
-    // pop-up is open, and goes nowhere once it has closed it.
+    // pop-up is open, and goes nowhere once it has closed it. A dialog of Qt's
+    // own takes a key only where the core says so (a key held from a window
+    // below it is that window's).
     bool FilterKey(QObject* watched, QKeyEvent* event)
     {
         if (IsPopupKeyPress(watched, event))
@@ -173,13 +175,26 @@ private:
             return !QApplication::activePopupWidget();
         }
         QtWindowBase* window = Ours(watched);
-        uint32_t key = window ? VirtualKeyOf(event) : 0;
+        const bool toolkitDialog = !window && InToolkitDialog(watched);
+        uint32_t key = window || toolkitDialog ? VirtualKeyOf(event) : 0;
         if (key == 0)
         {
             return false;
         }
         uint32_t message = event->type() == QEvent::KeyPress ? kWmKeyDown : kWmKeyUp;
+        if (toolkitDialog)
+        {
+            // Qt's own box or file dialog acts on the key itself, unless it belongs to a window of ours.
+            return !m_System.KeyForToolkitWindow(message, key, KeyFlagsOf(event));
+        }
         return m_System.RouteKey(window->Handle(), message, key, KeyFlagsOf(event));
+    }
+
+    // Whether the widget lies in a dialog of Qt's own (a box, a file dialog), not in a window of ours.
+    bool InToolkitDialog(QObject* watched) const
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return widget && qobject_cast<QDialog*>(widget->window()) && !QtWindowBase::FromWidget(widget->window());
     }
 
     QtWindowSystem& m_System;

@@ -90,8 +90,8 @@ intptr_t BoxProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, i
     return 0;
 }
 
-// Input that other windows would get while a box is up: the owner is
-// disabled. Their keys are the box's (the desktop may still have the owner
+// Input that other windows would get while a box is up: they take none.
+// Their keys are the box's (the desktop may still have the owner
 // active for a moment after a click on it); key releases still pass, so that
 // no window keeps a key held.
 bool IsInputForOthers(WindowSystem& system, const WindowMessage& message, WindowHandle box)
@@ -306,6 +306,7 @@ void CloseSdlBoxes()
     }
 }
 
+// Declared for the tests alone (SdlBoxesForTests.h of their support).
 void ResetSdlBoxesForTest()
 {
     if (SharedBoxState* shared = g_pShared.load())
@@ -414,6 +415,8 @@ int SdlDialogs::MessageBox(WindowHandle owner, std::string_view text, std::strin
                  model.Layout().m_nHeight + insets.m_nTop + insets.m_nBottom);
     params.m_hParent = ownerTop;
     params.m_pProcedure = BoxProcedure;
+    // While the box is up no window made before it takes input (its owner hands its activation to the box).
+    std::optional<WindowSystem::InputBlock> block(std::in_place, m_System);
     const WindowHandle box = m_System.CreateWindow(params);
     NativeWindow* window = m_System.Resolve(box);
     if (!window)
@@ -430,13 +433,6 @@ int SdlDialogs::MessageBox(WindowHandle owner, std::string_view text, std::strin
         // Kept above its owner by the window manager, even over the whole screen.
         SDL_SetWindowModalFor(native, ownerNative);
     }
-    // The owner takes no input while the box is up, and hands its activation to the box.
-    NativeWindow* ownerWindow = m_System.Resolve(ownerTop);
-    const bool disabledOwner = ownerWindow && ownerWindow->IsEnabled();
-    if (disabledOwner)
-    {
-        ownerWindow->Enable(false);
-    }
     window->Show(true);
     // Activated, and so brought to the front with the keyboard's focus.
     m_System.SetFocus(box);
@@ -448,14 +444,11 @@ int SdlDialogs::MessageBox(WindowHandle owner, std::string_view text, std::strin
     g_OpenBoxes.erase(std::remove_if(g_OpenBoxes.begin(), g_OpenBoxes.end(),
                                      [box](const OpenBox& open) { return open.m_hWindow == box; }),
                       g_OpenBoxes.end());
-    if (disabledOwner && m_System.IsWindow(ownerTop))
-    {
-        ownerWindow->Enable(true);
-    }
     if (m_System.IsWindow(box))
     {
         m_System.DestroyWindow(box);
     }
+    block.reset();
     if (focusBefore && m_System.IsWindow(focusBefore))
     {
         m_System.SetFocus(focusBefore);

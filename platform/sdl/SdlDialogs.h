@@ -5,9 +5,9 @@
 // screen when it has none) and kept above it by the window manager. A box is
 // never higher than the space it is shown in (the desktop's work area, or the
 // owner's screen while the owner takes the whole screen), its frame included:
-// lines that do not fit are left out. While it is up its owner is disabled:
-// the owner's clicks are dropped, the keys it gets are the box's, and its
-// activation goes to the box. The window system's loop runs while the box is
+// lines that do not fit are left out. While it is up no window made before
+// it takes input (WindowSystem::InputBlock): the owner's clicks are dropped,
+// the keys it gets are the box's, and its activation goes to the box. The window system's loop runs while the box is
 // up, so what is posted to the game's windows meanwhile is served; a quit ends
 // the box, and so does the destruction of its owner: it then answers as if it
 // were closed. When the font cannot be read, SDL's own message box stands in
@@ -57,9 +57,6 @@ public:
 // termination signal ends a box whose thread waits for its process, which
 // no message of the game's loop reaches.
 void CloseSdlBoxes();
-// For tests that close the boxes in their own process (a close signal taken):
-// later boxes are put up again. Nothing for a box up now.
-void ResetSdlBoxesForTest();
 
 class SdlDialogs : public DialogService
 {

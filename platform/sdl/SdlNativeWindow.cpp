@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/XKBlib.h>
+#endif
 
 #include <atomic>
 #include <cstring>
@@ -192,6 +195,36 @@ int SdlX11Connection(SDL_Window* window)
     (void)window;
 #endif
     return -1;
+}
+
+bool SdlX11KeysDown(SDL_Window* window, std::vector<uint32_t>& keysyms)
+{
+    keysyms.clear();
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+    {
+        return false;
+    }
+    char keys[32] = {};
+    XQueryKeymap(info.info.x11.display, keys);
+    for (int code = 8; code < 256; ++code)
+    {
+        if (keys[code / 8] & (1 << (code % 8)))
+        {
+            const KeySym symbol = XkbKeycodeToKeysym(info.info.x11.display, static_cast<KeyCode>(code), 0, 0);
+            if (symbol != NoSymbol)
+            {
+                keysyms.push_back(static_cast<uint32_t>(symbol));
+            }
+        }
+    }
+    return true;
+#else
+    (void)window;
+    return false;
+#endif
 }
 
 } // namespace platform

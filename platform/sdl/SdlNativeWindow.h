@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -59,5 +60,10 @@ void ReleaseSdlWindowRenderer(SDL_Window* window);
 // The descriptor of the connection to the X server on which SDL reads the
 // window's events; -1 when the window is not on X11.
 int SdlX11Connection(SDL_Window* window);
+
+// The keys down now on the keyboard of the X display the window is on, each
+// as the X key symbol of its first level (the key unshifted); false, with
+// none, when the window is not on X11.
+bool SdlX11KeysDown(SDL_Window* window, std::vector<uint32_t>& keysyms);
 
 } // namespace platform

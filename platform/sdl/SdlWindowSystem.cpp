@@ -9,6 +9,7 @@
 #include "platform/window/KeyCodes.h"
 
 #include <SDL.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -18,6 +19,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -97,6 +99,42 @@ uint32_t KeyCode(SDL_Keycode key)
     default:
         // Letters, digits and punctuation: SDL names them by their character.
         return key > 0 && key < 0x80 ? VirtualKeyOfCharacter(static_cast<uint32_t>(key)) : 0;
+    }
+}
+
+// SDL's key for an X key symbol of a key's first level, where KeyCode knows it; 0 for others.
+SDL_Keycode KeyOfX11Symbol(uint32_t symbol)
+{
+    if (symbol >= XK_F1 && symbol <= XK_F12)
+    {
+        return SDLK_F1 + static_cast<SDL_Keycode>(symbol - XK_F1);
+    }
+    switch (symbol)
+    {
+    case XK_Escape: return SDLK_ESCAPE;
+    case XK_Return: return SDLK_RETURN;
+    case XK_KP_Enter: return SDLK_KP_ENTER;
+    case XK_BackSpace: return SDLK_BACKSPACE;
+    case XK_Tab: return SDLK_TAB;
+    case XK_Left: return SDLK_LEFT;
+    case XK_Right: return SDLK_RIGHT;
+    case XK_Up: return SDLK_UP;
+    case XK_Down: return SDLK_DOWN;
+    case XK_Prior: return SDLK_PAGEUP;
+    case XK_Next: return SDLK_PAGEDOWN;
+    case XK_Home: return SDLK_HOME;
+    case XK_End: return SDLK_END;
+    case XK_Insert: return SDLK_INSERT;
+    case XK_Delete: return SDLK_DELETE;
+    case XK_Shift_L: return SDLK_LSHIFT;
+    case XK_Shift_R: return SDLK_RSHIFT;
+    case XK_Control_L: return SDLK_LCTRL;
+    case XK_Control_R: return SDLK_RCTRL;
+    case XK_Alt_L: return SDLK_LALT;
+    case XK_Alt_R: return SDLK_RALT;
+    default:
+        // Letters, digits and punctuation: X names them by their character, as SDL does.
+        return symbol > 0 && symbol < 0x80 ? static_cast<SDL_Keycode>(symbol) : 0;
     }
 }
 
@@ -523,6 +561,55 @@ void SdlWindowSystem::OnNativeActivation(SdlWindow& window)
     m_hReporting = outer;
 }
 
+std::optional<WindowSystem::KeySet> SdlWindowSystem::KeysDownOnDisplay(SDL_Window* native) const
+{
+    std::vector<uint32_t> symbols;
+    if (!SdlX11KeysDown(native, symbols))
+    {
+        return std::nullopt;
+    }
+    KeySet down;
+    for (uint32_t symbol : symbols)
+    {
+        if (const uint32_t key = KeyCode(KeyOfX11Symbol(symbol)); key != 0 && key < down.size())
+        {
+            down.set(key);
+        }
+    }
+    return down;
+}
+
+void SdlWindowSystem::FollowKeysDown(SdlWindow& window)
+{
+    // SDL itself takes only the modifiers held from before its window had the
+    // keyboard: any other key held so comes as a key-down without the repeat flag.
+    if (std::optional<KeySet> down = KeysDownOnDisplay(window.Native()))
+    {
+        KeysDownAtActivation(*down);
+    }
+}
+
+void SdlWindowSystem::FollowKeysReleased()
+{
+    // SDL drops the release of a key it never had down: while such a key is
+    // down, the keyboard is asked whether it still is.
+    if (KeysHeldFromBefore().none())
+    {
+        return;
+    }
+    for (NativeWindow* window : Windows())
+    {
+        if (auto* sdl = static_cast<SdlWindow*>(window); sdl->Native())
+        {
+            if (std::optional<KeySet> down = KeysDownOnDisplay(sdl->Native()))
+            {
+                KeysDownNow(*down);
+            }
+            return;
+        }
+    }
+}
+
 SdlWindow* SdlWindowSystem::FindNative(uint32_t nativeId) const
 {
     for (NativeWindow* window : Windows())
@@ -585,11 +672,12 @@ void SdlWindowSystem::PollNativeEvents()
                 }
                 break;
             case SDL_WINDOWEVENT_CLOSE:
-                Dispatch(handle, kWmClose, 0, 0);
+                RequestClose(handle);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 OnNativeActivation(*window);
                 SetAppActive(true);
+                FollowKeysDown(*window);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 SetAppActive(false);
@@ -657,7 +745,7 @@ void SdlWindowSystem::PollNativeEvents()
             WindowHandle target = Focus() && window && IsWithin(Focus(), window->Handle()) ? Focus()
                                   : window                                                  ? window->Handle()
                                                                                             : nullptr;
-            if (target)
+            if (target && TakesInput(target))
             {
                 CommitText(target, FromUtf8(event.text.text));
             }
@@ -667,6 +755,7 @@ void SdlWindowSystem::PollNativeEvents()
             break;
         }
     }
+    FollowKeysReleased();
 }
 
 void SdlWindowSystem::WaitForNativeEvents()

@@ -20,7 +20,11 @@
 // (the dummy driver gives no focus events) a shown window is the active one.
 // A disabled window that the desktop activates hands the activation to the
 // window that keeps it disabled (a modal box), which the desktop is then asked
-// to bring forward; a click that activates a window acts in it too. A window
+// to bring forward; a click that activates a window acts in it too. As a
+// window gets the keyboard on X11, the core learns which keys are down then
+// (WindowSystem::KeysDownAtActivation): SDL takes only the modifiers held from
+// before, and gives any other such key's auto-repeats as fresh key-downs, and
+// drops its release, so while one is down each poll asks whether it still is. A window
 // with a sizing frame keeps the size limits its procedure gives; the game's
 // window lifts them while it goes full screen over the desktop
 // (SdlDisplayHost).
@@ -29,6 +33,7 @@
 #include "platform/window/WindowSystem.h"
 
 #include <map>
+#include <optional>
 
 struct SDL_Window;
 struct SDL_Texture;
@@ -114,6 +119,12 @@ private:
     SdlWindow* FindNative(uint32_t nativeId) const;
     // The desktop activated the window.
     void OnNativeActivation(SdlWindow& window);
+    // The keys down now on the keyboard of the window's display; none off X11.
+    std::optional<KeySet> KeysDownOnDisplay(SDL_Window* native) const;
+    // The window got the keyboard: the core learns which keys are down on it now.
+    void FollowKeysDown(SdlWindow& window);
+    // Keys down from before that were let go meanwhile are up.
+    void FollowKeysReleased();
 
     bool m_bReady = false;
     bool m_bHeadless = false;

@@ -893,6 +893,8 @@ void WindowSystem::SetAppActive(bool active)
     {
         // Keys let go while another program is active never come back as key-ups.
         m_HeldKeys.reset();
+        m_HeldFromBefore.reset();
+        m_KeyOwners.fill({});
     }
     for (NativeWindow* window : Windows())
     {
@@ -905,12 +907,66 @@ void WindowSystem::SetAppActive(bool active)
 
 // ---- keys and characters ----
 
+void WindowSystem::KeysDownAtActivation(const KeySet& down)
+{
+    for (size_t key = 0; key < down.size(); ++key)
+    {
+        const bool seenByActive = m_HeldKeys.test(key) && m_KeyOwners[key] && m_KeyOwners[key] == m_hActive;
+        if (down.test(key) && seenByActive)
+        {
+            continue;
+        }
+        m_HeldKeys.set(key, down.test(key));
+        m_HeldFromBefore.set(key, down.test(key));
+        m_KeyOwners[key] = {};
+    }
+}
+
+void WindowSystem::KeysDownNow(const KeySet& down)
+{
+    const KeySet released = m_HeldFromBefore & ~down;
+    m_HeldKeys &= ~released;
+    m_HeldFromBefore &= ~released;
+}
+
+bool WindowSystem::KeyReaches(WindowHandle top, bool toolkitWindow, uint32_t message, uintptr_t key, intptr_t lParam)
+{
+    if (key >= m_HeldKeys.size() || (message != kWmKeyDown && message != kWmKeyUp))
+    {
+        return true;
+    }
+    const bool repeat = (lParam & kKeyRepeat) != 0;
+    if (message == kWmKeyDown && !repeat && !m_HeldFromBefore.test(key))
+    {
+        // A press: the key is the window's that it reaches (none for a window of the toolkit's own).
+        m_HeldKeys.set(key);
+        m_KeyOwners[key] = top;
+        return true;
+    }
+    // A window of the toolkit's own has no handle: it has the keys that no window of the system saw go down.
+    const bool owned = !m_HeldFromBefore.test(key) &&
+                       (toolkitWindow ? !m_KeyOwners[key] : m_KeyOwners[key] && m_KeyOwners[key] == top);
+    if (message == kWmKeyDown)
+    {
+        m_HeldKeys.set(key);
+    }
+    else if (!repeat)
+    {
+        // Released (an auto-repeat's key-up, as some toolkits send one, releases nothing).
+        m_HeldKeys.reset(key);
+        m_HeldFromBefore.reset(key);
+        m_KeyOwners[key] = {};
+    }
+    return owned;
+}
+
+bool WindowSystem::KeyForToolkitWindow(uint32_t message, uintptr_t key, intptr_t lParam)
+{
+    return KeyReaches({}, true, message, key, lParam);
+}
+
 bool WindowSystem::RouteKey(WindowHandle target, uint32_t message, uintptr_t key, intptr_t lParam)
 {
-    if (key < m_HeldKeys.size() && (message == kWmKeyDown || message == kWmKeyUp))
-    {
-        m_HeldKeys.set(key, message == kWmKeyDown);
-    }
     // A key that arrived at a top-level window goes to the control focused in it.
     NativeWindow* native = Resolve(target);
     if (!native || !native->m_bChild)
@@ -924,6 +980,12 @@ bool WindowSystem::RouteKey(WindowHandle target, uint32_t message, uintptr_t key
         {
             target = top;
         }
+    }
+    // A key that belongs to another window, or to none, goes nowhere, and types nothing.
+    const WindowHandle top = Resolve(target) && TakesInput(target) ? TopLevelOf(target) : WindowHandle{};
+    if (!KeyReaches(top, false, message, key, lParam))
+    {
+        return true;
     }
     if (!Resolve(target))
     {

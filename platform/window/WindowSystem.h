@@ -88,9 +88,23 @@
 // input-method hook, else each character as kWmChar). The core keeps which
 // keys are down from the keys routed: a key is down from its key-down to its
 // key-up, and every key is up once the program stops being the active one.
+//
+// A key belongs to the window that saw it go down: the top-level window its
+// press reached (none when the press reached no window of the program: a
+// window that took no input, a box of the toolkit's own, another program).
+// Its auto-repeats (kKeyRepeat) and its key-up reach that window alone;
+// anywhere else they go nowhere and type nothing, so a press a box took ends
+// with the box and its held repeats never act in the window beneath. A key
+// that was down already when a window of the program was activated
+// (KeysDownAtActivation) is down from before any window had it: until its
+// key-up every key-down of it goes nowhere, with or without the repeat flag.
+// Any other key-down without the repeat flag is a press of its own. A window
+// of the toolkit's own that no handle names (a box, a file dialog) has the
+// keys that went down while it had the keyboard (KeyForToolkitWindow).
 
 #include "platform/window/NativeWindow.h"
 
+#include <array>
 #include <atomic>
 #include <bitset>
 #include <condition_variable>
@@ -282,6 +296,21 @@ public:
     void CommitText(WindowHandle window, std::string_view text);
     // Whether the key (a virtual key) is down now, as the routed keys tell.
     bool IsKeyDown(uint32_t key) const { return key < m_HeldKeys.size() && m_HeldKeys.test(key); }
+    // The keys (virtual keys) down on the keyboard as the desktop activated a
+    // window of the program, once the active window follows it: each one down
+    // that the active window did not see go down is down from before (see the
+    // note above), and each one up is up, its key-up having gone elsewhere.
+    using KeySet = std::bitset<256>;
+    void KeysDownAtActivation(const KeySet& down);
+    // The keys down from before, and the keys down on the keyboard now, for a
+    // backend whose toolkit may drop the key-up of such a key: each key down
+    // from before that is up now is up.
+    const KeySet& KeysHeldFromBefore() const { return m_HeldFromBefore; }
+    void KeysDownNow(const KeySet& down);
+    // A key (kWmKeyDown or kWmKeyUp) for a window of the toolkit's own that no
+    // handle names (a box or a file dialog the backend shows as the toolkit
+    // makes it), which has the keyboard: whether that window may take it.
+    bool KeyForToolkitWindow(uint32_t message, uintptr_t key, intptr_t lParam);
 
     // ---- native input ----
     // A native event turned into a message (mouse, wheel, a native control's
@@ -366,6 +395,9 @@ private:
     void RunEndSteps();
     void SendFocusChange(WindowHandle from, WindowHandle to);
     void ChangeActive(WindowHandle top);
+    // Keeps which window the key belongs to (see the note above); whether it reaches the top-level window
+    // (null: none that takes input), or a window of the toolkit's own.
+    bool KeyReaches(WindowHandle top, bool toolkitWindow, uint32_t message, uintptr_t key, intptr_t lParam);
 
     std::vector<std::unique_ptr<NativeWindow>> m_Windows;   // loop thread only
     std::vector<std::unique_ptr<NativeWindow>> m_Destroyed; // children before their parents
@@ -392,7 +424,10 @@ private:
     MessageFilter m_Filter;
     std::function<void()> m_AfterInput;
     KeyObserver m_KeyObserver;
-    std::bitset<256> m_HeldKeys; // loop thread only
+    // Keys, by virtual key; the loop thread only.
+    KeySet m_HeldKeys;
+    KeySet m_HeldFromBefore;                 // down since before the active window had them
+    std::array<WindowHandle, 256> m_KeyOwners; // the top-level window that saw each key go down
     std::optional<FrameMetrics> m_FixedMetrics;
     std::optional<Rect> m_FixedDesktop;
     std::atomic<int> m_nDesktopDepth{16};

@@ -3,7 +3,8 @@
 // that ends the game in this process (a close signal taken, a save given up)
 // leaves it as it found it, whatever order the tests run in.
 #include "game/engine/SaveUnderWay.h"
-#include "platform/sdl/SdlDialogs.h"
+
+#include "SdlBoxesForTests.h"
 
 #include <gtest/gtest.h>
 

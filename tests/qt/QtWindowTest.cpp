@@ -1126,6 +1126,76 @@ TEST_F(QtWindowTest, ABoxOfTheHiddenMainWindowIsCentredOverTheActiveWindow)
     m_System.DestroyWindow(hidden);
 }
 
+// A key held through the answer of Qt's own box: the box took its press, so
+// its auto-repeats and its release do nothing in the window below, and the
+// next press reaches it. A key the window saw go down, held as a box comes
+// up, does not answer the box.
+TEST_F(QtWindowTest, AKeyHeldAcrossABoxOfQtsOwnActsOnlyWhereItWentDown)
+{
+    static int escapes = 0;
+    escapes = 0;
+    platform::WindowCreateParams params;
+    params.m_strTitle = "編集";
+    params.m_nStyle = platform::kWsOverlappedWindow | platform::kWsVisible;
+    params.m_WindowRect = {100, 100, 300, 200};
+    params.m_pProcedure = [](platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+    {
+        if (message == platform::kWmKeyDown && wParam == platform::kVkEscape)
+        {
+            ++escapes;
+        }
+        return platform::DefWindowProc(window, message, wParam, lParam);
+    };
+    const platform::WindowHandle window = m_System.CreateWindow(params);
+    ASSERT_TRUE(window);
+    m_System.SetActiveWindow(window);
+    QWidget* client = static_cast<platform::QtWindow*>(m_System.Resolve(window))->ClientWidget();
+    const auto escape = [](QWidget* to, QEvent::Type type, bool autoRepeat)
+    {
+        QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(to, &event);
+    };
+    platform::QtDialogs dialogs(m_System);
+
+    QTimer::singleShot(0,
+                       []
+                       {
+                           QWidget* box = QApplication::activeModalWidget();
+                           ASSERT_NE(box, nullptr);
+                           QTest::keyPress(box, Qt::Key_Escape);
+                       });
+    EXPECT_EQ(dialogs.MessageBox(window, "x", "box", platform::kMbOkCancel), platform::kIdCancel);
+    // Qt marks the auto-repeat's key-ups too.
+    escape(client, QEvent::KeyPress, true);
+    escape(client, QEvent::KeyRelease, true);
+    escape(client, QEvent::KeyPress, true);
+    escape(client, QEvent::KeyRelease, false);
+    EXPECT_EQ(escapes, 0);
+    escape(client, QEvent::KeyPress, false);
+    escape(client, QEvent::KeyRelease, false);
+    EXPECT_EQ(escapes, 1);
+
+    escape(client, QEvent::KeyPress, false);
+    EXPECT_EQ(escapes, 2);
+    bool stayed = false;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           QWidget* box = QApplication::activeModalWidget();
+                           ASSERT_NE(box, nullptr);
+                           escape(box, QEvent::KeyPress, true);
+                           escape(box, QEvent::KeyRelease, true);
+                           escape(box, QEvent::KeyPress, true);
+                           stayed = QApplication::activeModalWidget() == box;
+                           escape(box, QEvent::KeyRelease, false);
+                           QTest::keyClick(box, Qt::Key_Escape);
+                       });
+    EXPECT_EQ(dialogs.MessageBox(window, "x", "box", platform::kMbOkCancel), platform::kIdCancel);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(escapes, 2);
+    m_System.DestroyWindow(window);
+}
+
 // Return presses Yes of a question, or its second button where the type asks for that.
 TEST_F(QtWindowTest, ReturnAnswersABoxWithTheButtonItsTypeMakesTheDefault)
 {

@@ -7,6 +7,8 @@
 #include "platform/sdl/SdlWindowSystem.h"
 #include "platform/text/FreeTypeRasterizer.h"
 
+#include "SdlBoxesForTests.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -86,6 +89,16 @@ public: // for the table of inputs
         event.type = SDL_KEYUP;
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
+    // One key event; `repeat` as SDL marks a key-down of a key it had down already.
+    void PushKeyEvent(WindowHandle window, Uint32 type, SDL_Keycode key, bool repeat = false)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = SDL_GetWindowID(platform::NativeSdlWindow(m_System, window));
+        event.key.keysym.sym = key;
+        event.key.repeat = repeat ? 1 : 0;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
     void PushButton(WindowHandle window, bool down, platform::Point at)
     {
         SDL_Event event{};
@@ -142,9 +155,14 @@ public: // for the table of inputs
     }
     static intptr_t OwnerProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
     {
-        if (s_pTest && (message == platform::kWmKeyDown || message == platform::kWmLButtonDown))
+        if (s_pTest && (message == platform::kWmKeyDown || message == platform::kWmLButtonDown ||
+                        message == platform::kWmChar || message == platform::kWmClose))
         {
             ++s_pTest->m_nOwnerInput;
+        }
+        if (message == platform::kWmClose)
+        {
+            return 0; // counted, not closed
         }
         return platform::DefWindowProc(window, message, wParam, lParam);
     }
@@ -412,6 +430,17 @@ TEST_F(SdlMessageBoxTest, KeysAndTheMouseAnswerWithTheButtonsOfTheType)
     };
     const Input closed = [](SdlMessageBoxTest& test, const SeenBox& box, uint32_t)
     { test.PushWindowEvent(box.m_hWindow, SDL_WINDOWEVENT_CLOSE); };
+    // The desktop's close of the owner and text typed into it, as the desktop may still send them.
+    const Input ownersCloseAndTextThenEscape = [](SdlMessageBoxTest& test, const SeenBox& box, uint32_t)
+    {
+        test.PushWindowEvent(test.m_hOwner, SDL_WINDOWEVENT_CLOSE);
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        text.text.windowID = SDL_GetWindowID(platform::NativeSdlWindow(test.m_System, test.m_hOwner));
+        std::strcpy(text.text.text, "z");
+        ASSERT_EQ(SDL_PushEvent(&text), 1);
+        test.PushKey(box.m_hWindow, SDLK_ESCAPE);
+    };
     struct Case
     {
         const char* m_pWhat;
@@ -440,6 +469,8 @@ TEST_F(SdlMessageBoxTest, KeysAndTheMouseAnswerWithTheButtonsOfTheType)
         {"OK/cancel: closed", kMbOkCancel, closed, kIdCancel},
         {"yes/no/cancel: a click on the owner does nothing, and the keys it gets are the box's", kMbYesNoCancel,
          ownersClickThenOwnersKeys, kIdNo},
+        {"OK/cancel: the owner's close and text typed into it do nothing", kMbOkCancel, ownersCloseAndTextThenEscape,
+         kIdCancel},
     };
     for (const Case& c : cases)
     {
@@ -466,7 +497,9 @@ TEST_F(SdlMessageBoxTest, TheOwnerHandsItsActivationToTheBoxAndOneClickAnswersAB
                        {
                        case 0:
                            box = seen.m_hWindow;
-                           EXPECT_FALSE(owner->IsEnabled());
+                           // Kept from input by the box's input block: the program's own enabling stays.
+                           EXPECT_FALSE(m_System.TakesInput(m_hOwner));
+                           EXPECT_TRUE(owner->IsEnabled());
                            EXPECT_EQ(m_System.ActiveWindow(), box);
                            // Another program is activated, then the owner is clicked.
                            PushWindowEvent(box, SDL_WINDOWEVENT_FOCUS_LOST);
@@ -490,8 +523,32 @@ TEST_F(SdlMessageBoxTest, TheOwnerHandsItsActivationToTheBoxAndOneClickAnswersAB
                    }),
               platform::kIdYes);
     EXPECT_EQ(step, 2);
-    EXPECT_TRUE(owner->IsEnabled());
+    EXPECT_TRUE(m_System.TakesInput(m_hOwner));
     EXPECT_EQ(m_System.Focus(), m_hOwner);
+}
+
+TEST_F(SdlMessageBoxTest, AKeyHeldThroughTheAnswerDoesNothingInTheOwnerAndItsNextPressReachesIt)
+{
+    for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_RETURN})
+    {
+        SCOPED_TRACE(SDL_GetKeyName(key));
+        m_nOwnerInput = 0;
+        // The box answers on the key's press; the key stays held.
+        EXPECT_EQ(Show("x", platform::kMbOk,
+                       [&](const SeenBox& box) { PushKeyEvent(box.m_hWindow, SDL_KEYDOWN, key); }),
+                  platform::kIdOk);
+        // Its auto-repeats and its release come to the owner, which has the keyboard again.
+        PushKeyEvent(m_hOwner, SDL_KEYDOWN, key, true);
+        PushKeyEvent(m_hOwner, SDL_KEYDOWN, key, true);
+        PushKeyEvent(m_hOwner, SDL_KEYUP, key);
+        m_System.PumpMessages();
+        EXPECT_EQ(m_nOwnerInput, 0);
+        // A press of its own.
+        PushKeyEvent(m_hOwner, SDL_KEYDOWN, key);
+        PushKeyEvent(m_hOwner, SDL_KEYUP, key);
+        m_System.PumpMessages();
+        EXPECT_EQ(m_nOwnerInput, 1);
+    }
 }
 
 TEST_F(SdlMessageBoxTest, AQuitOrTheOwnersEndEndsTheBoxAsIfItWereClosed)

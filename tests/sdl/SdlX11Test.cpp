@@ -11,12 +11,14 @@
 #include "platform/text/FreeTypeRasterizer.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,6 +26,7 @@
 // After the test framework: it brings in Xlib, whose macros (None) the framework's names would meet.
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -56,6 +59,7 @@ constexpr uint32_t kWmBoxIsUp = platform::kWmUser + 2;
 
 std::atomic<int> g_nServed{0};
 std::atomic<bool> g_bBoxIsUp{false};
+std::atomic<int> g_nKeyDowns{0};
 
 intptr_t OwnerProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
@@ -68,6 +72,10 @@ intptr_t OwnerProcedure(WindowHandle window, uint32_t message, uintptr_t wParam,
     {
         g_bBoxIsUp = true;
         return 0;
+    }
+    if (message == platform::kWmKeyDown)
+    {
+        ++g_nKeyDowns;
     }
     return platform::DefWindowProc(window, message, wParam, lParam);
 }
@@ -187,6 +195,100 @@ TEST_F(SdlX11Test, PostsFromAnotherThreadWakeTheLoopUnderABoxWithoutAnyMessageTo
     SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
     EXPECT_EQ(g_nServed, kPosts);
     EXPECT_EQ(wakeUps.m_nCount, 0);
+}
+
+// SDL's events of one kind, counted as SDL takes them from the X server.
+int CountEventsOfKind(void* data, SDL_Event* event)
+{
+    auto* seen = static_cast<std::pair<Uint32, std::atomic<int>>*>(data);
+    if (event->type == seen->first || (event->type == SDL_WINDOWEVENT && event->window.event == seen->first))
+    {
+        ++seen->second;
+    }
+    return 1;
+}
+
+// A key held from before the window had the keyboard (its press went to a
+// box of another program, as a second copy's refusal is): SDL takes such a
+// key as up, gives its auto-repeats as key-downs without the repeat flag, and
+// drops its release unless a repeat came first. None reaches the window until
+// the key is let go; the next press does.
+TEST_F(SdlX11Test, AKeyHeldFromBeforeTheWindowHadTheKeyboardReachesItOnlyWhenPressedAgain)
+{
+    using FakeKeyEvent = int (*)(Display*, unsigned int, Bool, unsigned long);
+    void* xtest = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    const auto fakeKey = xtest ? reinterpret_cast<FakeKeyEvent>(dlsym(xtest, "XTestFakeKeyEvent")) : nullptr;
+    if (!fakeKey)
+    {
+        GTEST_SKIP() << "no XTest library to press keys with";
+    }
+    const WindowHandle game = ShowWindow("game", {0, 0, 320, 240});
+    ASSERT_TRUE(game);
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(platform::NativeSdlWindow(*m_System, game), &wm)) << SDL_GetError();
+    ASSERT_EQ(wm.subsystem, SDL_SYSWM_X11);
+    Display* x = wm.info.x11.display;
+    const KeyCode escape = XKeysymToKeycode(x, XK_Escape);
+    std::pair<Uint32, std::atomic<int>> focusGained{SDL_WINDOWEVENT_FOCUS_GAINED, 0};
+    std::pair<Uint32, std::atomic<int>> keyDowns{SDL_KEYDOWN, 0};
+    for (auto* seen : {&focusGained, &keyDowns})
+    {
+        SDL_AddEventWatch(CountEventsOfKind, seen);
+    }
+    // Served until the condition holds (five seconds at most), and once more so that what SDL took reaches the
+    // windows.
+    const auto serveUntil = [&](const std::function<bool()>& done)
+    {
+        XSync(x, False);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < until)
+        {
+            m_System->PumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        m_System->PumpMessages();
+        return done();
+    };
+    const auto escapeUp = [&] { return !m_System->IsKeyDown(platform::kVkEscape); };
+    // The window has the keyboard as it is shown.
+    ASSERT_TRUE(serveUntil([&] { return focusGained.second == 1; }));
+
+    for (const bool repeated : {true, false})
+    {
+        SCOPED_TRACE(repeated ? "an auto-repeat, then the release" : "released without an auto-repeat");
+        // Esc goes down while no window of the game has the keyboard, and stays down as the game window gets it.
+        XSetInputFocus(x, None, RevertToNone, CurrentTime);
+        fakeKey(x, escape, True, CurrentTime);
+        XSync(x, False);
+        g_nKeyDowns = 0;
+        const int gained = focusGained.second;
+        XSetInputFocus(x, wm.info.x11.window, RevertToParent, CurrentTime);
+        ASSERT_TRUE(serveUntil([&] { return focusGained.second > gained; }));
+        EXPECT_TRUE(m_System->IsKeyDown(platform::kVkEscape));
+        if (repeated)
+        {
+            const int downs = keyDowns.second;
+            fakeKey(x, escape, True, CurrentTime);
+            ASSERT_TRUE(serveUntil([&] { return keyDowns.second > downs; }));
+        }
+        fakeKey(x, escape, False, CurrentTime);
+        EXPECT_TRUE(serveUntil(escapeUp));
+        EXPECT_EQ(g_nKeyDowns, 0);
+        // A press of its own.
+        const int downs = keyDowns.second;
+        fakeKey(x, escape, True, CurrentTime);
+        ASSERT_TRUE(serveUntil([&] { return keyDowns.second > downs; }));
+        fakeKey(x, escape, False, CurrentTime);
+        serveUntil(escapeUp);
+        EXPECT_EQ(g_nKeyDowns, 1);
+    }
+
+    for (auto* seen : {&focusGained, &keyDowns})
+    {
+        SDL_DelEventWatch(CountEventsOfKind, seen);
+    }
+    // The library stays: it left its hooks on SDL's connection to the server.
 }
 
 // Where no display opens, SDL falls back to a driver that shows nothing: the

@@ -426,6 +426,102 @@ TEST_P(CoreBehaviour, AKeyIsDownFromItsKeyDownToItsKeyUpAndEveryKeyIsUpWhenThePr
     editProbe.m_Act = nullptr;
 }
 
+// A key belongs to the window that saw it go down: its auto-repeats and its
+// key-up reach that window alone, and a key down from before the active
+// window had the keyboard reaches no window until it is pressed again.
+TEST_P(CoreBehaviour, AKeyHeldReachesOnlyTheWindowThatSawItGoDownAndTheNextPressReachesAny)
+{
+    constexpr uint32_t kDown = platform::kWmKeyDown;
+    constexpr uint32_t kUp = platform::kWmKeyUp;
+    constexpr intptr_t kRepeat = platform::kKeyRepeat;
+    std::vector<Probe::Seen> seen;
+    Probe& probe = NewProbe();
+    probe.m_pLog = &seen;
+    platform::WindowHandle main = Make(probe);
+    System().Resolve(main)->Show(true);
+    System().SetActiveWindow(main);
+    System().SetAppActive(true);
+    // What reached the main window of the keys routed to it.
+    const auto keys = [&](std::initializer_list<std::pair<uint32_t, intptr_t>> routed)
+    {
+        seen.clear();
+        for (const auto& [message, flags] : routed)
+        {
+            System().RouteKey(main, message, platform::kVkEscape, flags);
+        }
+        std::vector<uint32_t> messages;
+        for (const Probe::Seen& each : seen)
+        {
+            if (each.m_hWindow == main && (each.m_nMessage == kDown || each.m_nMessage == kUp))
+            {
+                messages.push_back(each.m_nMessage);
+            }
+        }
+        return messages;
+    };
+    const std::vector<uint32_t> nothing;
+
+    // A box took the press: the auto-repeats and the key-up that follow its end do nothing beneath.
+    for (bool boxOfOurs : {true, false})
+    {
+        SCOPED_TRACE(boxOfOurs ? "a box of the system's own" : "a box of the toolkit's own");
+        {
+            platform::WindowSystem::InputBlock block(System());
+            platform::WindowHandle box = Make(NewProbe());
+            if (boxOfOurs)
+            {
+                System().RouteKey(box, kDown, platform::kVkEscape, 0);
+            }
+            else
+            {
+                EXPECT_TRUE(System().KeyForToolkitWindow(kDown, platform::kVkEscape, 0));
+                EXPECT_TRUE(System().KeyForToolkitWindow(kDown, platform::kVkEscape, kRepeat));
+            }
+            System().DestroyWindow(box);
+        }
+        EXPECT_EQ(keys({{kDown, kRepeat}, {kDown, kRepeat}, {kUp, 0}}), nothing);
+        EXPECT_EQ(keys({{kDown, 0}, {kDown, kRepeat}, {kUp, 0}}), (std::vector<uint32_t>{kDown, kDown, kUp}));
+    }
+    // The window's own press, held as a box comes and goes: the box and a
+    // window of the toolkit's own get none of it, the window all of it.
+    EXPECT_EQ(keys({{kDown, 0}}), std::vector<uint32_t>{kDown});
+    {
+        platform::WindowSystem::InputBlock block(System());
+        std::vector<Probe::Seen> boxSeen;
+        Probe& boxProbe = NewProbe();
+        boxProbe.m_pLog = &boxSeen;
+        platform::WindowHandle box = Make(boxProbe);
+        System().RouteKey(box, kDown, platform::kVkEscape, kRepeat);
+        EXPECT_EQ(std::count_if(boxSeen.begin(), boxSeen.end(),
+                                [](const Probe::Seen& each) { return each.m_nMessage == kDown; }),
+                  0);
+        EXPECT_FALSE(System().KeyForToolkitWindow(kDown, platform::kVkEscape, kRepeat));
+        boxProbe.m_pLog = nullptr;
+        System().DestroyWindow(box);
+    }
+    EXPECT_EQ(keys({{kDown, kRepeat}, {kUp, 0}}), (std::vector<uint32_t>{kDown, kUp}));
+
+    // Held from before the window had the keyboard (the desktop tells, as it
+    // activates it): no key-down of it reaches the window, with the repeat
+    // flag or without, until it was let go.
+    System().KeysDownAtActivation(platform::WindowSystem::KeySet().set(platform::kVkEscape));
+    EXPECT_TRUE(System().IsKeyDown(platform::kVkEscape));
+    EXPECT_EQ(keys({{kDown, 0}, {kDown, kRepeat}, {kDown, 0}, {kUp, 0}}), nothing);
+    EXPECT_FALSE(System().IsKeyDown(platform::kVkEscape));
+    // Let go where its key-up never came (the toolkit dropped it): the keyboard says so.
+    System().KeysDownAtActivation(platform::WindowSystem::KeySet().set(platform::kVkEscape));
+    System().KeysDownNow(platform::WindowSystem::KeySet().set(platform::kVkEscape));
+    EXPECT_EQ(keys({{kDown, 0}}), nothing);
+    System().KeysDownNow({});
+    EXPECT_EQ(keys({{kDown, 0}}), std::vector<uint32_t>{kDown});
+    // A press of the window's own stays its own; a key let go elsewhere meanwhile is up.
+    System().KeysDownAtActivation(platform::WindowSystem::KeySet().set(platform::kVkEscape));
+    EXPECT_EQ(keys({{kDown, kRepeat}}), std::vector<uint32_t>{kDown});
+    System().KeysDownAtActivation({});
+    EXPECT_FALSE(System().IsKeyDown(platform::kVkEscape));
+    EXPECT_EQ(keys({{kDown, 0}, {kUp, 0}}), (std::vector<uint32_t>{kDown, kUp}));
+}
+
 TEST_P(CoreBehaviour, AWindowDestroyedInItsOwnHandlerIsFreedAfterTheDispatch)
 {
     Probe& dialogProbe = NewProbe();

@@ -149,6 +149,43 @@ TEST_F(MainWindowTest, ClosingAsksAndOnlyYesEndsTheEditor)
     }
 }
 
+// Esc held in the main window asks once whether to end; and a key held
+// through the question's answer asks nothing again: the box took its press.
+TEST_F(MainWindowTest, EscHeldAsksOnceAndAKeyHeldThroughTheAnswerAsksNothing)
+{
+    ASSERT_TRUE(Start());
+    const platform::WindowHandle main = MainWindow.Handle();
+    m_System.SetActiveWindow(main);
+    const auto escape = [&](uint32_t message, intptr_t flags)
+    {
+        m_System.RouteKey(main, message, platform::kVkEscape, flags);
+        m_System.PumpMessages();
+        m_System.PumpMessages();
+    };
+    const size_t boxes = m_Boxes.Boxes().size();
+    m_Boxes.AnswerBoxes({platform::kIdNo, platform::kIdNo});
+    escape(platform::kWmKeyDown, 0);
+    ASSERT_EQ(m_Boxes.Boxes().size(), boxes + 1);
+    escape(platform::kWmKeyDown, platform::kKeyRepeat);
+    escape(platform::kWmKeyUp, 0);
+    EXPECT_EQ(m_Boxes.Boxes().size(), boxes + 1);
+
+    // The next press asks again, and the question takes the press after it.
+    m_Boxes.WhileOpen(
+        [&]
+        {
+            escape(platform::kWmKeyUp, 0);
+            escape(platform::kWmKeyDown, 0);
+        });
+    escape(platform::kWmKeyDown, 0);
+    ASSERT_EQ(m_Boxes.Boxes().size(), boxes + 2);
+    escape(platform::kWmKeyDown, platform::kKeyRepeat);
+    escape(platform::kWmKeyUp, 0);
+    EXPECT_EQ(m_Boxes.Boxes().size(), boxes + 2);
+    EXPECT_TRUE(m_System.IsWindow(main));
+    Stop();
+}
+
 // Puts a folder where each of the editor's two files goes: neither can then
 // be written, as root too ("Is a directory"). Gone again, both can.
 void BlockEditorFiles(bool blocked)

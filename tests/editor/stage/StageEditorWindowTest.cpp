@@ -557,12 +557,7 @@ TEST_F(StageWindowTest, ANewStageAsksFirstAndStartsFromTheDefaultStage)
 TEST_F(StageWindowTest, EditsAreUndoneAndRedoneByTheCommandsAndTheButtonsFollow)
 {
     StartWithLands(5);
-    WriteStage(MakeStage({"000", "000"}), "data\\stg\\Edit.stg_276");
-    m_Boxes.AnswerFileDialog({"data\\stg\\Edit.stg_276"});
-    Command(kCmdOpenStage);
-    StageEdit.m_PickedChip[0][0] = 2;
-    ClickCell(1, 0);
-    ClickCell(2, 1);
+    OpenStageWithTwoEdits();
     EXPECT_EQ(MapRows(), (std::vector<std::string>{"020", "002"}));
     platform::ModelToolBar* bar = BarOf(*Window());
     EXPECT_EQ(bar->ButtonState(kCmdUndo), ToolButton::kStateEnabled);
@@ -589,6 +584,41 @@ TEST_F(StageWindowTest, EditsAreUndoneAndRedoneByTheCommandsAndTheButtonsFollow)
     EXPECT_EQ(MapRows(), (std::vector<std::string>{"020", "002"}));
     EXPECT_EQ(StageEdit.UndoLists().Count(), 2);
     EXPECT_FALSE(StageEdit.CanRedo());
+}
+
+// Ctrl+Z held through a box over the stage editor: the box took the press,
+// so its auto-repeats undo nothing once the box is answered; the next press
+// undoes one step.
+TEST_F(StageWindowTest, CtrlZHeldThroughABoxUndoesNothingAndTheNextPressUndoesOneStep)
+{
+    StartWithLands(5);
+    OpenStageWithTwoEdits();
+    ASSERT_EQ(MapRows(), (std::vector<std::string>{"020", "002"}));
+    // Keys go through the editor's loop step, as the author types them.
+    m_System.SetMessageFilter([](platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+        return App.PreTranslateMessage({window, message, wParam, lParam}) != 0;
+    });
+    m_System.SetActiveWindow(Window()->Handle());
+    const auto ctrlZ = [&](uint32_t message, intptr_t flags)
+    {
+        m_System.RouteKey(nullptr, message, 'Z', platform::kKeyControl | flags);
+        m_System.PumpMessages();
+    };
+    // A new stage would drop the edits: its question takes the press, and is answered No.
+    const size_t boxes = m_Boxes.Boxes().size();
+    m_Boxes.AnswerBoxes({platform::kIdNo});
+    m_Boxes.WhileOpen([&] { ctrlZ(platform::kWmKeyDown, 0); });
+    Command(kCmdNewStage);
+    ASSERT_EQ(m_Boxes.Boxes().size(), boxes + 1);
+    ctrlZ(platform::kWmKeyDown, platform::kKeyRepeat);
+    ctrlZ(platform::kWmKeyDown, platform::kKeyRepeat);
+    ctrlZ(platform::kWmKeyUp, 0);
+    EXPECT_EQ(MapRows(), (std::vector<std::string>{"020", "002"}));
+
+    ctrlZ(platform::kWmKeyDown, 0);
+    ctrlZ(platform::kWmKeyUp, 0);
+    EXPECT_EQ(MapRows(), (std::vector<std::string>{"020", "000"}));
+    m_System.SetMessageFilter(nullptr);
 }
 
 TEST_F(StageWindowTest, ClearingAsksAndIsOneUndoStep)

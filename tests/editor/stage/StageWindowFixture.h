@@ -132,6 +132,16 @@ protected:
         MapMouse(platform::kWmLButtonDown, column, row, true, false);
         MapMouse(platform::kWmLButtonUp, column, row, false, false);
     }
+    // A stage of 3 x 2 empty cells opened, and chip 2 drawn on two of them: two undo steps.
+    void OpenStageWithTwoEdits()
+    {
+        WriteStage(MakeStage({"000", "000"}), "data\\stg\\Edit.stg_276");
+        m_Boxes.AnswerFileDialog({"data\\stg\\Edit.stg_276"});
+        Command(kCmdOpenStage);
+        StageEdit.m_PickedChip[0][0] = 2;
+        ClickCell(1, 0);
+        ClickCell(2, 1);
+    }
     void RightDrag(int fromColumn, int fromRow, int toColumn, int toRow)
     {
         MapMouse(platform::kWmMouseMove, fromColumn, fromRow, false, false);

@@ -351,6 +351,52 @@ TEST_F(GameSessionTest, TheMainWindowIsCentredAndClosesOnEscapeUnlessItsKeysAreT
     EXPECT_FALSE(MainWindowHandle());
 }
 
+// Esc held through a box's answer: the box took its press, so neither its
+// auto-repeats nor its key-downs once the desktop gave the game window the
+// keyboard back (SDL marks no repeat then) end the game; a fresh Esc does.
+TEST_F(GameSessionTest, EscHeldThroughABoxsAnswerLeavesTheGameRunningAndAFreshEscClosesIt)
+{
+    platform::DummyWindowSystem system;
+    GameSession session;
+    ASSERT_TRUE(session.Open(system, platform::kShowStateNormal));
+    const platform::WindowHandle game = MainWindowHandle();
+    system.SetActiveWindow(game);
+    const auto escape = [&](uint32_t message, intptr_t flags)
+    {
+        system.RouteKey(game, message, platform::kVkEscape, flags);
+        system.PumpMessages();
+    };
+    // The camp's save fails, and its box takes Esc's press: the game window below takes none.
+    m_Dialogs.WhileOpen([&] { escape(platform::kWmKeyDown, 0); });
+    std::atomic<bool> answered{false};
+    ASSERT_TRUE(thGame.Start(
+        [&]
+        {
+            {
+                GameDataLock frame;
+                ShowMessageBox(nullptr, "セーブデータ1 へのセーブに失敗！", "エラー", platform::kMbOk);
+            }
+            answered = true;
+            thGame.WaitUntil([] { return false; });
+        }));
+    while (!answered)
+    {
+        system.PumpMessages();
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(m_Dialogs.Boxes().size(), 1u);
+    escape(platform::kWmKeyDown, platform::kKeyRepeat);
+    escape(platform::kWmKeyDown, platform::kKeyRepeat);
+    system.KeysDownAtActivation(platform::WindowSystem::KeySet().set(platform::kVkEscape));
+    escape(platform::kWmKeyDown, 0);
+    escape(platform::kWmKeyUp, 0);
+    EXPECT_TRUE(MainWindowHandle());
+
+    system.RouteKey(game, platform::kWmKeyDown, platform::kVkEscape, 0);
+    EXPECT_EQ(session.RunLoop(), 0);
+    EXPECT_FALSE(MainWindowHandle());
+}
+
 TEST_F(GameSessionTest, OnSdlWithoutADisplayTheShownWindowIsActiveAndPostsWakeTheLoop)
 {
     platform::SdlWindowSystem system;
