@@ -1,13 +1,22 @@
 #include "Log.h"
 
+#include "platform/core/Cp932.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
+#include "platform/core/StreamsAtOnce.h"
 #include "platform/core/SystemInfo.h"
 
+#include <pthread.h>
+
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdarg>
+#include <deque>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace
@@ -22,10 +31,96 @@ struct LogState
     bool errorFirstWriteDone = false;
 };
 
+// Never destroyed: the thread that writes the kept lines may be writing when
+// the process's end destroys the static objects.
 LogState& State()
 {
-    static LogState state;
+    static LogState& state = *new LogState;
     return state;
+}
+
+// The lines kept for the report log, and the thread that writes them. Its
+// lock is held across no write.
+struct KeptLines
+{
+    std::mutex m_Mutex;
+    std::condition_variable m_Kept;
+    std::deque<std::string> m_Lines;
+    bool m_bThread = false;
+};
+constexpr size_t kKeptLinesWaiting = 256;
+
+// Never destroyed, as the log's state.
+std::atomic<KeptLines*> g_pKeptLines{nullptr};
+std::atomic<bool> g_bForkWatched{false};
+
+// In a child process, which has none of its parent's threads: lines of its own, and a thread of its own for them.
+void ForgetKeptLines()
+{
+    g_pKeptLines.store(nullptr);
+}
+
+KeptLines& TheKeptLines()
+{
+    if (!g_bForkWatched.exchange(true))
+    {
+        pthread_atfork(nullptr, nullptr, &ForgetKeptLines);
+    }
+    KeptLines* kept = g_pKeptLines.load();
+    if (!kept)
+    {
+        auto* made = new KeptLines;
+        if (g_pKeptLines.compare_exchange_strong(kept, made))
+        {
+            kept = made;
+        }
+        else
+        {
+            delete made;
+        }
+    }
+    return *kept;
+}
+
+void WriteKeptLines(KeptLines* kept)
+{
+    std::unique_lock lock(kept->m_Mutex);
+    for (;;)
+    {
+        kept->m_Kept.wait(lock, [kept] { return !kept->m_Lines.empty(); });
+        const std::string line = std::move(kept->m_Lines.front());
+        kept->m_Lines.pop_front();
+        lock.unlock();
+        WriteReport("%s", line.c_str());
+        lock.lock();
+    }
+}
+
+// Starts the thread of the kept lines, under their lock, unless it runs. It
+// takes no signal: they are the program's other threads' to take.
+bool StartKeptLinesThread(KeptLines& kept)
+{
+    if (kept.m_bThread)
+    {
+        return true;
+    }
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    try
+    {
+        std::thread thread(WriteKeptLines, &kept);
+        pthread_setname_np(thread.native_handle(), "tk-report-log");
+        thread.detach();
+        kept.m_bThread = true;
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: the line is not kept.
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return kept.m_bThread;
 }
 
 bool AppendReport(LogState& s, std::string_view text)
@@ -103,7 +198,25 @@ int OpenReportLog(std::string_view path)
         return 0;
     }
     s.reportPath = path;
+    platform::KeepDroppedMessagesWith(&KeepInReportLog);
     return 1;
+}
+
+void KeepInReportLog(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    {
+        line.remove_suffix(1);
+    }
+    std::string text = platform::FromUtf8(line);
+    KeptLines& kept = TheKeptLines();
+    std::lock_guard lock(kept.m_Mutex);
+    if (kept.m_Lines.size() >= kKeptLinesWaiting || !StartKeptLinesThread(kept))
+    {
+        return;
+    }
+    kept.m_Lines.push_back(std::move(text));
+    kept.m_Kept.notify_one();
 }
 
 int WriteReport(const char* format, ...)

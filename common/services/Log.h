@@ -18,8 +18,17 @@
 #include <string_view>
 
 // Creates or truncates the report log and remembers its name. 1, or 0 when it
-// cannot be created.
+// cannot be created. From then on, each message of a library the program uses
+// that the standard error stream did not take is kept in it (KeepInReportLog).
 int OpenReportLog(std::string_view path);
+
+// Appends a line the standard error stream did not take (UTF-8, as it was
+// written there; its newline left out) to the report log, in CP932, from a
+// thread of the log's own: the caller, which may hold locks of its own and be
+// a thread that a bound waits for, waits neither for the logs' lock nor for
+// the disk. A log that takes nothing for long keeps at most a few hundred
+// such lines waiting; more are not kept.
+void KeepInReportLog(std::string_view line);
 
 // Appends one formatted line to the report log (which must exist). 1, or 0 when
 // it cannot be opened.

@@ -376,6 +376,68 @@ void WriteErrorLineAtOnce(std::string_view line)
     WriteAtOnce(STDERR_FILENO, line);
 }
 
+namespace
+{
+
+// The keeper of the messages the standard error stream did not take, and
+// those it did not take before there was one. The lock is held across no call.
+struct DroppedMessages
+{
+    std::mutex m_Mutex;
+    void (*m_pKeeper)(std::string_view) = nullptr;
+    std::vector<std::string> m_Held;
+};
+constexpr size_t kMessagesHeld = 64;
+
+// Never destroyed: a library's thread may say something while the process's end destroys the static objects.
+DroppedMessages& TheDroppedMessages()
+{
+    static DroppedMessages& dropped = *new DroppedMessages;
+    return dropped;
+}
+
+} // namespace
+
+void WriteMessageLineAtOnce(std::string_view line)
+{
+    if (WriteAtOnce(STDERR_FILENO, line))
+    {
+        return;
+    }
+    DroppedMessages& dropped = TheDroppedMessages();
+    void (*keeper)(std::string_view) = nullptr;
+    {
+        std::lock_guard lock(dropped.m_Mutex);
+        keeper = dropped.m_pKeeper;
+        if (!keeper && dropped.m_Held.size() < kMessagesHeld)
+        {
+            dropped.m_Held.emplace_back(line);
+        }
+    }
+    if (keeper)
+    {
+        keeper(line);
+    }
+}
+
+void KeepDroppedMessagesWith(void (*keeper)(std::string_view line))
+{
+    DroppedMessages& dropped = TheDroppedMessages();
+    std::vector<std::string> held;
+    {
+        std::lock_guard lock(dropped.m_Mutex);
+        dropped.m_pKeeper = keeper;
+        if (keeper)
+        {
+            held.swap(dropped.m_Held);
+        }
+    }
+    for (const std::string& line : held)
+    {
+        keeper(line);
+    }
+}
+
 void FlushOutputAtOnce()
 {
     if (ftrylockfile(stdout) != 0)

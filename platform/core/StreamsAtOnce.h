@@ -58,4 +58,18 @@ void WriteErrorLineAtOnce(std::string_view line);
 // (it may be held there) keeps it: nothing is taken from under it.
 void FlushOutputAtOnce();
 
+// A message of a library the program uses (Qt, ALSA, the synthesizer, GLib,
+// the Wayland client), as a line (its newline included) on the standard error
+// stream, at once or not at all; one that the stream did not take whole goes
+// to the keeper of dropped messages. Until one is set (the report log is
+// opened after the libraries have begun to speak), the first few dozen are
+// held for it.
+void WriteMessageLineAtOnce(std::string_view line);
+// Sets the keeper of the messages the standard error stream did not take
+// (nullptr: none), and gives it those held so far: the report log's
+// (common/services/Log.h). It is called on the message's thread, which may
+// hold locks of the library's and be one that a bound waits for, so it must
+// not wait.
+void KeepDroppedMessagesWith(void (*keeper)(std::string_view line));
+
 } // namespace platform
