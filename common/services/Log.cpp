@@ -5,18 +5,14 @@
 #include "platform/core/Format.h"
 #include "platform/core/StreamsAtOnce.h"
 #include "platform/core/SystemInfo.h"
+#include "platform/core/ThreadsOfTheirOwn.h"
 
-#include <pthread.h>
-
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdarg>
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 namespace
@@ -39,8 +35,8 @@ LogState& State()
     return state;
 }
 
-// The lines kept for the report log, and the thread that writes them. Its
-// lock is held across no write.
+// The lines kept for the report log, and the thread that writes them (one
+// for the process, OfThisProcess). Its lock is held across no write.
 struct KeptLines
 {
     std::mutex m_Mutex;
@@ -49,38 +45,6 @@ struct KeptLines
     bool m_bThread = false;
 };
 constexpr size_t kKeptLinesWaiting = 256;
-
-// Never destroyed, as the log's state.
-std::atomic<KeptLines*> g_pKeptLines{nullptr};
-std::atomic<bool> g_bForkWatched{false};
-
-// In a child process, which has none of its parent's threads: lines of its own, and a thread of its own for them.
-void ForgetKeptLines()
-{
-    g_pKeptLines.store(nullptr);
-}
-
-KeptLines& TheKeptLines()
-{
-    if (!g_bForkWatched.exchange(true))
-    {
-        pthread_atfork(nullptr, nullptr, &ForgetKeptLines);
-    }
-    KeptLines* kept = g_pKeptLines.load();
-    if (!kept)
-    {
-        auto* made = new KeptLines;
-        if (g_pKeptLines.compare_exchange_strong(kept, made))
-        {
-            kept = made;
-        }
-        else
-        {
-            delete made;
-        }
-    }
-    return *kept;
-}
 
 void WriteKeptLines(KeptLines* kept)
 {
@@ -96,30 +60,11 @@ void WriteKeptLines(KeptLines* kept)
     }
 }
 
-// Starts the thread of the kept lines, under their lock, unless it runs. It
-// takes no signal: they are the program's other threads' to take.
+// Starts the thread of the kept lines, under their lock, unless it runs.
 bool StartKeptLinesThread(KeptLines& kept)
 {
-    if (kept.m_bThread)
-    {
-        return true;
-    }
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before);
-    try
-    {
-        std::thread thread(WriteKeptLines, &kept);
-        pthread_setname_np(thread.native_handle(), "tk-report-log");
-        thread.detach();
-        kept.m_bThread = true;
-    }
-    catch (const std::system_error&)
-    {
-        // No thread to be had: the line is not kept.
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    kept.m_bThread =
+        kept.m_bThread || platform::StartThreadOfItsOwn("tk-report-log", [kept = &kept] { WriteKeptLines(kept); });
     return kept.m_bThread;
 }
 
@@ -209,7 +154,7 @@ void KeepInReportLog(std::string_view line)
         line.remove_suffix(1);
     }
     std::string text = platform::FromUtf8(line);
-    KeptLines& kept = TheKeptLines();
+    KeptLines& kept = platform::OfThisProcess<KeptLines>();
     std::lock_guard lock(kept.m_Mutex);
     if (kept.m_Lines.size() >= kKeptLinesWaiting || !StartKeptLinesThread(kept))
     {

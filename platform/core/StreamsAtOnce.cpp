@@ -1,5 +1,7 @@
 #include "platform/core/StreamsAtOnce.h"
 
+#include "platform/core/ThreadsOfTheirOwn.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -9,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
@@ -17,8 +18,6 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -105,8 +104,8 @@ bool HasRoom(int descriptor)
 
 using Clock = std::chrono::steady_clock;
 
-// The terminals' writer: the one thread that writes to them, and the piece it
-// has. Its lock is held across no write.
+// The terminals' writer (one for the process, OfThisProcess): the one thread
+// that writes to them, and the piece it has. Its lock is held across no write.
 struct TerminalWriter
 {
     std::mutex m_Mutex;
@@ -122,38 +121,6 @@ struct TerminalWriter
     std::string m_Piece;
     bool m_bTaken = false; // the piece written last went whole
 };
-
-// Never destroyed: its thread may be writing when the process's end destroys the static objects.
-std::atomic<TerminalWriter*> g_pTerminalWriter{nullptr};
-std::atomic<bool> g_bForkWatched{false};
-
-// In a child process, which has none of its parent's threads: a writer of its own is made when it writes.
-void ForgetTerminalWriter()
-{
-    g_pTerminalWriter.store(nullptr);
-}
-
-TerminalWriter& TheTerminalWriter()
-{
-    if (!g_bForkWatched.exchange(true))
-    {
-        pthread_atfork(nullptr, nullptr, &ForgetTerminalWriter);
-    }
-    TerminalWriter* writer = g_pTerminalWriter.load();
-    if (!writer)
-    {
-        auto* made = new TerminalWriter;
-        if (g_pTerminalWriter.compare_exchange_strong(writer, made))
-        {
-            writer = made;
-        }
-        else
-        {
-            delete made;
-        }
-    }
-    return *writer;
-}
 
 // The bytes, however long the descriptor makes the write wait.
 bool WriteWhole(int descriptor, std::string_view bytes)
@@ -199,30 +166,11 @@ void WriteTerminalPieces(TerminalWriter* writer)
     }
 }
 
-// Starts the terminals' thread, under the writer's lock, unless it runs. It
-// takes no signal: they are the program's other threads' to take.
+// Starts the terminals' thread, under the writer's lock, unless it runs.
 bool StartTerminalThread(TerminalWriter& writer)
 {
-    if (writer.m_bThread)
-    {
-        return true;
-    }
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before);
-    try
-    {
-        std::thread thread(WriteTerminalPieces, &writer);
-        pthread_setname_np(thread.native_handle(), "tk-terminal");
-        thread.detach();
-        writer.m_bThread = true;
-    }
-    catch (const std::system_error&)
-    {
-        // No thread to be had: nothing goes to a terminal.
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    writer.m_bThread =
+        writer.m_bThread || StartThreadOfItsOwn("tk-terminal", [writer = &writer] { WriteTerminalPieces(writer); });
     return writer.m_bThread;
 }
 
@@ -233,7 +181,7 @@ bool StartTerminalThread(TerminalWriter& writer)
 // that holds a piece longer takes no other until it has taken that one.
 bool WritePieceToTerminal(int descriptor, std::string_view piece)
 {
-    TerminalWriter& writer = TheTerminalWriter();
+    TerminalWriter& writer = OfThisProcess<TerminalWriter>();
     std::unique_lock lock(writer.m_Mutex);
     while (writer.m_bHeld)
     {
@@ -380,7 +328,9 @@ namespace
 {
 
 // The keeper of the messages the standard error stream did not take, and
-// those it did not take before there was one. The lock is held across no call.
+// those it did not take before there was one (one for the process,
+// OfThisProcess: a library's thread may say something while the process's end
+// destroys the static objects). The lock is held across no call.
 struct DroppedMessages
 {
     std::mutex m_Mutex;
@@ -388,13 +338,6 @@ struct DroppedMessages
     std::vector<std::string> m_Held;
 };
 constexpr size_t kMessagesHeld = 64;
-
-// Never destroyed: a library's thread may say something while the process's end destroys the static objects.
-DroppedMessages& TheDroppedMessages()
-{
-    static DroppedMessages& dropped = *new DroppedMessages;
-    return dropped;
-}
 
 } // namespace
 
@@ -404,7 +347,7 @@ void WriteMessageLineAtOnce(std::string_view line)
     {
         return;
     }
-    DroppedMessages& dropped = TheDroppedMessages();
+    DroppedMessages& dropped = OfThisProcess<DroppedMessages>();
     void (*keeper)(std::string_view) = nullptr;
     {
         std::lock_guard lock(dropped.m_Mutex);
@@ -422,7 +365,7 @@ void WriteMessageLineAtOnce(std::string_view line)
 
 void KeepDroppedMessagesWith(void (*keeper)(std::string_view line))
 {
-    DroppedMessages& dropped = TheDroppedMessages();
+    DroppedMessages& dropped = OfThisProcess<DroppedMessages>();
     std::vector<std::string> held;
     {
         std::lock_guard lock(dropped.m_Mutex);

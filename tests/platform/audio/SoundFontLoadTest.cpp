@@ -6,7 +6,6 @@
 #include "common/services/Log.h"
 #include "common/sound/MidiPlayer.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/StreamsAtOnce.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -156,8 +155,6 @@ TEST(SoundFontLoadTest, ASoundLibrarysMessageTheErrorStreamDoesNotTakeIsKeptInTh
             [&folder, &broken, &row, &pipe]
             {
                 ::dup2(pipe.WriteEnd(), STDERR_FILENO);
-                // As a program starts: no report log yet (an earlier test's opened one).
-                platform::KeepDroppedMessagesWith(nullptr);
                 AudioSystem audio(AudioSystem::StartSoundFont(broken));
                 audio.MidiDevice().Ready();
                 if (OpenReportLog("Report.txt") != 1)
