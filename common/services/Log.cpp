@@ -1,11 +1,16 @@
 #include "Log.h"
 
+#include "platform/core/Cp932.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
+#include "platform/core/StreamsAtOnce.h"
 #include "platform/core/SystemInfo.h"
+#include "platform/core/ThreadsOfTheirOwn.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdarg>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -22,10 +27,45 @@ struct LogState
     bool errorFirstWriteDone = false;
 };
 
+// Never destroyed: the thread that writes the kept lines may be writing when
+// the process's end destroys the static objects.
 LogState& State()
 {
-    static LogState state;
+    static LogState& state = *new LogState;
     return state;
+}
+
+// The lines kept for the report log, and the thread that writes them (one
+// for the process, OfThisProcess). Its lock is held across no write.
+struct KeptLines
+{
+    std::mutex m_Mutex;
+    std::condition_variable m_Kept;
+    std::deque<std::string> m_Lines;
+    bool m_bThread = false;
+};
+constexpr size_t kKeptLinesWaiting = 256;
+
+void WriteKeptLines(KeptLines* kept)
+{
+    std::unique_lock lock(kept->m_Mutex);
+    for (;;)
+    {
+        kept->m_Kept.wait(lock, [kept] { return !kept->m_Lines.empty(); });
+        const std::string line = std::move(kept->m_Lines.front());
+        kept->m_Lines.pop_front();
+        lock.unlock();
+        WriteReport("%s", line.c_str());
+        lock.lock();
+    }
+}
+
+// Starts the thread of the kept lines, under their lock, unless it runs.
+bool StartKeptLinesThread(KeptLines& kept)
+{
+    kept.m_bThread =
+        kept.m_bThread || platform::StartThreadOfItsOwn("tk-report-log", [kept = &kept] { WriteKeptLines(kept); });
+    return kept.m_bThread;
 }
 
 bool AppendReport(LogState& s, std::string_view text)
@@ -92,7 +132,10 @@ int AppendReportLine(std::optional<std::chrono::milliseconds> bound, const char*
     return AppendReport(s, line) ? 1 : 0;
 }
 
-// Opens the report log as asked, writes the text into it, and remembers its name.
+// Opens the report log as asked, writes the text into it, and remembers its
+// name. A log started anew, the running copy's, keeps from then on the
+// messages the error stream did not take; one only attached to keeps none: a
+// copy that ends before it runs adds nothing to another's log but its one line.
 int SetReportLog(std::string_view path, platform::TextOpen how, std::string_view text = {})
 {
     LogState& s = State();
@@ -102,6 +145,10 @@ int SetReportLog(std::string_view path, platform::TextOpen how, std::string_view
         return 0;
     }
     s.reportPath = path;
+    if (how == platform::TextOpen::CreateOrTruncate)
+    {
+        platform::KeepDroppedMessagesWith(&KeepInReportLog);
+    }
     return 1;
 }
 
@@ -133,6 +180,23 @@ int StartReportLog(std::string_view path, std::string_view version)
 {
     const std::string first = "App : ver " + std::string(version) + "\n" + GatherSystemReport();
     return SetReportLog(path, platform::TextOpen::CreateOrTruncate, first);
+}
+
+void KeepInReportLog(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    {
+        line.remove_suffix(1);
+    }
+    std::string text = platform::FromUtf8(line);
+    KeptLines& kept = platform::OfThisProcess<KeptLines>();
+    std::lock_guard lock(kept.m_Mutex);
+    if (kept.m_Lines.size() >= kKeptLinesWaiting || !StartKeptLinesThread(kept))
+    {
+        return;
+    }
+    kept.m_Lines.push_back(std::move(text));
+    kept.m_Kept.notify_one();
 }
 
 int WriteReport(const char* format, ...)

@@ -19,7 +19,8 @@
 #include <string_view>
 
 // Creates or truncates the report log and remembers its name. 1, or 0 when it
-// cannot be created.
+// cannot be created. From then on, each message of a library the program uses
+// that the standard error stream did not take is kept in it (KeepInReportLog).
 int OpenReportLog(std::string_view path);
 // Remembers the report log's name and creates the file where it is missing,
 // leaving the bytes it holds: later lines go at its end. 1, or 0 (errno says
@@ -27,15 +28,23 @@ int OpenReportLog(std::string_view path);
 // before it knows that it is the copy that runs (before its single-instance
 // lock): another copy may be writing that log, and the lines of one that ends
 // there (refused, without a display) follow its lines. The copy that runs
-// then starts the log anew with StartReportLog.
+// then starts the log anew with StartReportLog. Keeps no dropped message.
 int AttachReportLog(std::string_view path);
 // Starts the report log anew for the copy of a program that runs: gathers the
 // system report (which takes a second), then creates or truncates the file
 // with "App : ver <version>" and the report as its first bytes, in one write,
 // so that no line another copy appends meanwhile (one refused as this one
 // starts) comes between them; remembers its name. 1, or 0 (errno says why)
-// when it cannot be created.
+// when it cannot be created. Keeps the dropped messages as OpenReportLog does.
 int StartReportLog(std::string_view path, std::string_view version);
+
+// Appends a line the standard error stream did not take (UTF-8, as it was
+// written there; its newline left out) to the report log, in CP932, from a
+// thread of the log's own: the caller, which may hold locks of its own and be
+// a thread that a bound waits for, waits neither for the logs' lock nor for
+// the disk. A log that takes nothing for long keeps at most a few hundred
+// such lines waiting; more are not kept.
+void KeepInReportLog(std::string_view line);
 
 // Appends one formatted line to the report log (which must exist). 1, or 0 when
 // it cannot be opened.

@@ -29,7 +29,8 @@ void MixCallback(void* mixer, Uint8* stream, int bytes)
 // A message of ALSA's, which SDL's audio uses on Linux, as ALSA itself
 // writes it, but at once or not at all: a machine without a sound card gets
 // several while SDL looks for one, and a standard error stream nobody reads
-// must not hold the program's start there.
+// must not hold the program's start there. One the stream does not take is
+// kept in the report log (WriteMessageLineAtOnce).
 void WriteAlsaMessage(const char* file, int line, const char* function, int error, const char* format, ...)
 {
     char text[512];
@@ -47,7 +48,7 @@ void WriteAlsaMessage(const char* file, int line, const char* function, int erro
     {
         message += std::string(": ") + std::strerror(std::abs(error));
     }
-    WriteErrorLineAtOnce(message + "\n");
+    WriteMessageLineAtOnce(message + "\n");
 }
 
 // ALSA's messages go through WriteAlsaMessage from now on, where SDL will

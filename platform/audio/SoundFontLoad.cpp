@@ -26,17 +26,19 @@ void QuietLog(int, const char*, void*)
 
 // The synthesizer's errors, as it writes them itself, but at once or not at
 // all: the game's end waits for the SoundFont's load, which must not be held
-// by a standard error stream nobody reads.
+// by a standard error stream nobody reads. One the stream does not take is
+// kept in the report log (WriteMessageLineAtOnce).
 void ErrorLog(int level, const char* message, void*)
 {
-    WriteErrorLineAtOnce(std::string("fluidsynth: ") + (level == FLUID_PANIC ? "panic: " : "error: ") +
-                         (message ? message : "") + "\n");
+    WriteMessageLineAtOnce(std::string("fluidsynth: ") + (level == FLUID_PANIC ? "panic: " : "error: ") +
+                           (message ? message : "") + "\n");
 }
 
 // The messages of the libraries the synthesizer reads SoundFonts with (GLib's
-// log, which a damaged SoundFont fills), at once or not at all, for the same
-// reason; its debugging messages are left out, as GLib's own handler leaves
-// them. A fatal one still ends the program after it, as GLib ends it.
+// log, which a damaged SoundFont fills), at once or kept in the report log,
+// for the same reason; its debugging messages are left out, as GLib's own
+// handler leaves them. A fatal one still ends the program after it, as GLib
+// ends it.
 void WriteGLibMessage(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer)
 {
     if ((level & (G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG)) != 0)
@@ -47,8 +49,8 @@ void WriteGLibMessage(const gchar* domain, GLogLevelFlags level, const gchar* me
                        : (level & G_LOG_LEVEL_CRITICAL) ? "CRITICAL"
                        : (level & G_LOG_LEVEL_WARNING)  ? "WARNING"
                                                         : "Message";
-    WriteErrorLineAtOnce(std::string(domain ? domain : "") + (domain ? "-" : "") + name +
-                         " **: " + (message ? message : "") + "\n");
+    WriteMessageLineAtOnce(std::string(domain ? domain : "") + (domain ? "-" : "") + name +
+                           " **: " + (message ? message : "") + "\n");
 }
 
 // GLib comes with the synthesizer; its handler is looked up rather than linked.

@@ -31,8 +31,9 @@
 // window system and the process's end) the thread names the program on the
 // standard error stream and ends it with 1. Every line is written at once
 // (StreamsAtOnce.h), straight to the descriptor (a held thread may have the
-// stream's lock), without waiting for a reader that may never read, and never
-// under the deadline's own lock.
+// stream's lock), without waiting for a reader that may never read (a
+// terminal's line for twice kTerminalWriteBound at most), and never under the
+// deadline's own lock.
 //
 // The end at once's own writes (platform/core/Files.h: every atomic write
 // counts as one) hold its bound back the same way, up to kTerminationWriteBound

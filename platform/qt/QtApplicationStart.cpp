@@ -214,7 +214,8 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
     g_Held.push_back(std::move(message));
 }
 
-// Qt's message as its own handler formats it, written at once or dropped.
+// Qt's message as its own handler formats it, written at once or, when the
+// stream does not take it, kept in the report log.
 void WriteAtOnceAsQtWould(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     std::string line = qFormatLogMessage(type, context, text).toLocal8Bit().toStdString();
@@ -224,18 +225,23 @@ void WriteAtOnceAsQtWould(QtMsgType type, const QMessageLogContext& context, con
     }
     if (!line.empty())
     {
-        WriteErrorLineAtOnce(line + "\n");
+        WriteMessageLineAtOnce(line + "\n");
     }
 }
 
 } // namespace
+
+void WriteQtMessagesAtOnce()
+{
+    qInstallMessageHandler(&WriteAtOnceAsQtWould);
+}
 
 std::unique_ptr<QApplication> StartQtApplication(int& argc, char** argv, const char* program)
 {
     g_strProgram = program;
     qInstallMessageHandler(&HoldWhileStarting);
     auto application = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(&WriteAtOnceAsQtWould);
+    WriteQtMessagesAtOnce();
     std::vector<HeldMessage> held;
     {
         std::lock_guard lock(g_HeldLock);

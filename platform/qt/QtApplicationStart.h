@@ -11,8 +11,10 @@
 // Qt says while it starts is held back until it has started, and then written
 // as Qt would have written it; a platform chosen in QT_QPA_PLATFORM (offscreen
 // for the tests) is taken as Qt takes it. From then on each of Qt's messages
-// (the one that says the display was lost among them) is written at once or
-// dropped (StreamsAtOnce.h), as is every line of the refusal.
+// (the one that says the display was lost among them) is written at once or,
+// when the stream does not take it, kept in the report log
+// (WriteMessageLineAtOnce in StreamsAtOnce.h); every line of the refusal is
+// written at once or dropped.
 
 #include <QApplication>
 #include <memory>
@@ -23,5 +25,10 @@ namespace platform
 // The application over the arguments (argc must outlive it); does not return
 // when Qt cannot start.
 std::unique_ptr<QApplication> StartQtApplication(int& argc, char** argv, const char* program);
+
+// From now on each of Qt's messages is written as Qt's own handler would
+// write it, at once or kept in the report log, as above; StartQtApplication
+// does so once Qt has started.
+void WriteQtMessagesAtOnce();
 
 } // namespace platform

@@ -427,14 +427,15 @@ namespace
 // A message of the Wayland client library, which SDL tries before X, as it
 // writes it itself, but at once or not at all: where no display opens (and
 // XDG_RUNTIME_DIR is not set, under su, say) it says so, and a standard error
-// stream nobody reads must not hold the program's start there.
+// stream nobody reads must not hold the program's start there. One the stream
+// does not take is kept in the report log (WriteMessageLineAtOnce).
 void WriteWaylandMessage(const char* format, va_list args)
 {
     char text[512];
     const int length = std::vsnprintf(text, sizeof(text), format, args);
     if (length > 0)
     {
-        WriteErrorLineAtOnce(std::string_view(text, std::min(static_cast<size_t>(length), sizeof(text) - 1)));
+        WriteMessageLineAtOnce(std::string_view(text, std::min(static_cast<size_t>(length), sizeof(text) - 1)));
     }
 }
 

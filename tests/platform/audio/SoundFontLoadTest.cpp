@@ -2,10 +2,12 @@
 
 #include "StreamsForTests.h"
 #include "TempFolder.h"
+#include "WaitUntil.h"
 #include "common/services/Log.h"
 #include "common/sound/MidiPlayer.h"
 #include "platform/audio/AudioSystem.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace
@@ -98,6 +101,82 @@ TEST(SoundFontLoadTest, TheSynthesizersErrorNeverWaitsForTheErrorStream)
         const std::optional<int> status = loadWith(pipe.WriteEnd());
         ASSERT_TRUE(status) << "held by the error stream";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+        EXPECT_EQ(pipe.Unread(), pipe.Filled());
+    }
+}
+
+// A message of the sound libraries that a standard error stream nobody reads
+// does not take is kept in the report log: the synthesizer's own, GLib's
+// (which it reads SoundFonts with) and ALSA's (which SDL's audio uses). The
+// synthesizer's comes before the log is opened, as it does in both programs,
+// which read the SoundFont while they start.
+TEST(SoundFontLoadTest, ASoundLibrarysMessageTheErrorStreamDoesNotTakeIsKeptInTheReportLog)
+{
+    TempFolder folder;
+    folder.WriteFile("broken.sf2", std::string("RIFF\x04\0\0\0junk", 12));
+    const std::string broken = (folder.Path() / "broken.sf2").string();
+    struct Row
+    {
+        const char* m_pWhat;
+        std::function<bool()> m_Say; // false when the library is not there
+        std::string m_strKept;
+    };
+    const Row rows[] = {
+        {"the synthesizer's error on the SoundFont", [] { return true; }, "fluidsynth: error: "},
+        {"a warning of GLib's",
+         []
+         {
+             using Log = void (*)(const char*, int, const char*, ...);
+             const auto log = reinterpret_cast<Log>(::dlsym(RTLD_DEFAULT, "g_log"));
+             if (log)
+             {
+                 log("tarnwick-test", 1 << 4 /* G_LOG_LEVEL_WARNING */, "%s", "a warning for the report log");
+             }
+             return log != nullptr;
+         },
+         "tarnwick-test-WARNING **: a warning for the report log\r\n"},
+        {"an error of ALSA's",
+         []
+         {
+             using Open = int (*)(void**, const char*, int, int);
+             void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+             const auto open = alsa ? reinterpret_cast<Open>(::dlsym(alsa, "snd_pcm_open")) : nullptr;
+             void* pcm = nullptr;
+             return open && open(&pcm, "tarnwick_no_such_pcm", 0, 0) < 0;
+         },
+         "tarnwick_no_such_pcm"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.m_pWhat);
+        UnreadPipe pipe;
+        ASSERT_GT(pipe.Filled(), 0);
+        const std::optional<int> status = RunInChildWithin(
+            [&folder, &broken, &row, &pipe]
+            {
+                ::dup2(pipe.WriteEnd(), STDERR_FILENO);
+                AudioSystem audio(AudioSystem::StartSoundFont(broken));
+                audio.MidiDevice().Ready();
+                if (OpenReportLog("Report.txt") != 1)
+                {
+                    std::_Exit(2);
+                }
+                if (!row.m_Say())
+                {
+                    std::_Exit(7);
+                }
+                const bool kept = WaitUntil(
+                    [&folder, &row] { return folder.ReadText("Report.txt").find(row.m_strKept) != std::string::npos; },
+                    std::chrono::seconds(10));
+                std::_Exit(kept ? 0 : 1);
+            },
+            std::chrono::seconds(30));
+        ASSERT_TRUE(status) << "held by the error stream";
+        if (WIFEXITED(*status) && WEXITSTATUS(*status) == 7)
+        {
+            continue; // the library is not there
+        }
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "not kept: " << *status;
         EXPECT_EQ(pipe.Unread(), pipe.Filled());
     }
 }

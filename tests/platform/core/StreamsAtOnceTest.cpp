@@ -5,9 +5,11 @@
 #include "platform/core/StreamsAtOnce.h"
 
 #include "StreamsForTests.h"
+#include "TempFolder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -29,18 +31,53 @@ bool EndedWith(const std::optional<int>& status, int code)
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }
 
-// A terminal whose output arrives as written (no carriage return added).
-bool OpenTerminal(int& controller, int& terminal)
+// A terminal whose output arrives as written (no carriage return added), or,
+// not raw, as a terminal has it at first (each new line as CR LF).
+bool OpenTerminal(int& controller, int& terminal, bool raw = true)
 {
     if (::openpty(&controller, &terminal, nullptr, nullptr, nullptr) != 0)
     {
         return false;
     }
-    termios modes{};
-    ::tcgetattr(terminal, &modes);
-    ::cfmakeraw(&modes);
-    ::tcsetattr(terminal, TCSANOW, &modes);
+    if (raw)
+    {
+        termios modes{};
+        ::tcgetattr(terminal, &modes);
+        ::cfmakeraw(&modes);
+        ::tcsetattr(terminal, TCSANOW, &modes);
+    }
     return true;
+}
+
+// Everything the terminal's reader can read from now on, until it has had
+// nothing for a while; each CR LF as the new line it was written as.
+std::string ReadTerminalToItsEnd(int controller)
+{
+    std::string text;
+    pollfd more{controller, POLLIN, 0};
+    while (::poll(&more, 1, 500) == 1 && (more.revents & POLLIN) != 0)
+    {
+        char buffer[4096];
+        const ssize_t got = ::read(controller, buffer, sizeof(buffer));
+        if (got <= 0)
+        {
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;)
+    {
+        text.erase(at, 1);
+    }
+    return text;
+}
+
+// A numbered line of the length, its new line included.
+std::string NumberedLine(const std::string& name, int number, size_t length)
+{
+    std::string line = name + " " + std::to_string(number) + " ";
+    line.resize(length - 1, '.');
+    return line + "\n";
 }
 
 // Each kind of stream a program may be given takes the line whole at once or
@@ -138,6 +175,156 @@ TEST(StreamsAtOnceTest, EveryKindOfStreamTakesTheLineWholeOrDropsItWithoutWaitin
         EXPECT_TRUE(EndedWith(status, 1)) << *status;
         EXPECT_EQ(pipe.Unread(), pipe.Filled() - 16);
     }
+}
+
+// A terminal whose reader has stopped reading (a terminal window that hangs,
+// not one stopped with Ctrl+S) and that has some room left, but less than the
+// line (a whole piece in raw output; any line but the shortest where each new
+// line becomes two bytes), does not hold the writer: it goes on at once, and
+// the reader, once it reads again, finds whole lines, the one the terminal was
+// taking when the program ended perhaps cut there.
+TEST(StreamsAtOnceTest, ATerminalWithLessRoomThanALineNeverHoldsTheWriter)
+{
+    struct Row
+    {
+        const char* m_pWhat;
+        bool m_bRaw;
+        size_t m_nLine;
+    };
+    const Row rows[] = {
+        {"raw output, lines of a whole piece", true, PIPE_BUF},
+        {"output as a terminal has it at first, lines of a whole piece", false, PIPE_BUF},
+        {"output as a terminal has it at first, short lines", false, 100},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.m_pWhat);
+        int controller = -1;
+        int terminal = -1;
+        ASSERT_TRUE(OpenTerminal(controller, terminal, row.m_bRaw));
+        // Lines until the terminal takes one no more, which it cannot do forever.
+        const std::optional<int> status = RunInChildWithin(
+            [terminal, &row]
+            {
+                ::dup2(terminal, STDERR_FILENO);
+                for (int number = 0; number < 1000; ++number)
+                {
+                    if (!platform::WriteAtOnce(STDERR_FILENO, NumberedLine("line", number, row.m_nLine)))
+                    {
+                        std::_Exit(number > 0 ? 0 : 2);
+                    }
+                }
+                std::_Exit(3);
+            },
+            20s);
+        ASSERT_TRUE(status) << "held by the terminal";
+        EXPECT_TRUE(EndedWith(status, 0)) << *status;
+        const std::string went = ReadTerminalToItsEnd(controller);
+        size_t at = 0;
+        int number = 0;
+        for (std::string line; at < went.size(); at += line.size(), ++number)
+        {
+            line = NumberedLine("line", number, row.m_nLine);
+            if (went.compare(at, line.size(), line) != 0)
+            {
+                break;
+            }
+        }
+        EXPECT_GT(number, 0);
+        const std::string cut = NumberedLine("line", number, row.m_nLine);
+        EXPECT_EQ(went.substr(at), cut.substr(0, went.size() - at)) << "after " << number << " whole lines";
+        ::close(terminal);
+        ::close(controller);
+    }
+}
+
+// Two threads that write their lines to a terminal whose reader reads them as
+// they come, a little at a time, lose none: one waits for the other's line
+// rather than finding the terminal taken, as it is while another's line goes.
+TEST(StreamsAtOnceTest, NoLineOfTwoThreadsIsLostOnATerminalBeingRead)
+{
+    int controller = -1;
+    int terminal = -1;
+    ASSERT_TRUE(OpenTerminal(controller, terminal));
+    // The reader, a process of its own (a thread would share the process the
+    // writers are forked from): what it reads, a little at a time, goes to a
+    // file, until the test has no more lines and the terminal has nothing left.
+    TempFolder folder;
+    const std::string readPath = (folder.Path() / "read.txt").string();
+    int more[2];
+    ASSERT_EQ(::pipe(more), 0);
+    const pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0)
+    {
+        ::close(more[1]);
+        const int copy = ::open(readPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        bool last = false;
+        for (;;)
+        {
+            pollfd ready[2] = {{controller, POLLIN, 0}, {more[0], POLLIN, 0}};
+            ::poll(ready, last ? 1 : 2, last ? 500 : -1);
+            if ((ready[0].revents & POLLIN) != 0)
+            {
+                char buffer[64];
+                const ssize_t got = ::read(controller, buffer, sizeof(buffer));
+                if (got > 0 && ::write(copy, buffer, static_cast<size_t>(got)) == got)
+                {
+                    continue;
+                }
+            }
+            if (last)
+            {
+                std::_Exit(0);
+            }
+            last = (ready[1].revents & (POLLIN | POLLHUP)) != 0;
+        }
+    }
+    ::close(more[0]);
+    constexpr int kRounds = 40;
+    constexpr int kLines = 12;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        const std::optional<int> status = RunInChildWithin(
+            [terminal, round]
+            {
+                ::dup2(terminal, STDERR_FILENO);
+                const auto write = [round](const char* name)
+                {
+                    for (int number = 0; number < kLines; ++number)
+                    {
+                        platform::WriteErrorLineAtOnce(
+                            NumberedLine(std::string(name) + " " + std::to_string(round), number, 200));
+                    }
+                };
+                std::thread first(write, "first");
+                std::thread second(write, "second");
+                first.join();
+                second.join();
+            },
+            20s);
+        ASSERT_TRUE(status) << "held";
+        EXPECT_TRUE(EndedWith(status, 0)) << *status;
+    }
+    ::close(more[1]);
+    int status = 0;
+    ::waitpid(reader, &status, 0);
+    const std::string went = folder.ReadText("read.txt");
+    int lost = 0;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        for (const char* name : {"first", "second"})
+        {
+            for (int number = 0; number < kLines; ++number)
+            {
+                const std::string line = NumberedLine(std::string(name) + " " + std::to_string(round), number, 200);
+                lost += went.find(line) == std::string::npos ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(lost, 0) << "of " << kRounds * 2 * kLines;
+    ::close(terminal);
+    ::close(controller);
 }
 
 // A stream the program cannot open anew by its path still takes its lines:
