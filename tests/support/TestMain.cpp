@@ -1,8 +1,11 @@
 // The main of every test program: each test starts as the programs do,
 // before their start-up sets the current format (CurrentVersion is 0, so a
 // start-up step that forgets to set it shows), and the system report skips
-// its one-second processor clock measurement.
+// its one-second processor clock measurement. Each test ends with the error
+// log switched off: a test that switched it on named it relative to its own
+// folder, and the tests after it run in another.
 #include "common/data/SerializableRecord.h"
+#include "common/services/Log.h"
 #include "platform/core/SystemInfo.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@ namespace
 class StartLikeAProgram : public testing::EmptyTestEventListener
 {
     void OnTestStart(const testing::TestInfo&) override { CurrentVersion = 0; }
+    void OnTestEnd(const testing::TestInfo&) override { InitErrorLog(0, ""); }
 };
 
 } // namespace
