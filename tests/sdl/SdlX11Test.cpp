@@ -39,7 +39,7 @@ using platform::WindowHandle;
 // What SDL's X11 driver and the X libraries allocate on this thread meanwhile
 // is left out of the leak checker's report: they keep some of it in modules
 // they load and unload again (the input method's), where it looks lost.
-class X11AllocationsUnchecked
+class [[maybe_unused]] X11AllocationsUnchecked
 {
 public:
 #if defined(__SANITIZE_ADDRESS__)
