@@ -29,21 +29,26 @@ EndWriteLine Line(const platform::EndWrite& write)
     const std::string reason = platform::FromUtf8(write.m_strReason);
     const std::string notMade =
         copy ? "; " + std::string(original) + " was not saved over either: it keeps its old bytes" : std::string();
+    // A file that was not there before its write is not there after it either.
+    const std::string left = write.m_bNoOldFile ? ": the file was not made" : ": the file keeps its old bytes";
     switch (write.m_State)
     {
     case EndWriteState::Writing:
-        return LeftOld(path, "its write was under way as the program ended: the file keeps its old bytes" + notMade);
+        return LeftOld(path, "its write was under way as the program ended" + left + notMade);
     case EndWriteState::GivenUp:
-        return LeftOld(path, "its write was given up as the program ended: the file keeps its old bytes" + notMade);
+        return LeftOld(path, "its write was given up as the program ended" + left + notMade);
     case EndWriteState::Failed:
-        return LeftOld(path, (reason.empty() ? std::string("its write failed") : reason) +
-                                 ": the file keeps its old bytes" + notMade);
+        return LeftOld(path, (reason.empty() ? std::string("its write failed") : reason) + left + notMade);
     case EndWriteState::NotBegun:
-        return LeftOld(path, "its save was given up before its write began: the file keeps its old bytes");
+        return LeftOld(path, "its save was given up before its write began" + left);
     case EndWriteState::Renaming:
     {
         const std::string text =
-            path + " : its rename was under way as the program ended: it holds its old bytes or its new ones, whole";
+            path + (write.m_bNoOldFile
+                        ? " : its rename was under way as the program ended: it is there with its new bytes, whole, "
+                          "or not at all"
+                        : " : its rename was under way as the program ended: it holds its old bytes or its new ones, "
+                          "whole");
         return {path, false, text, "Save " + text};
     }
     case EndWriteState::Written:

@@ -316,11 +316,12 @@ WritesUnderWay& Writes()
 
 // Under the lock of the writes: a new write in the record; its place.
 long Record(WritesUnderWay& writes, std::string_view storedPath, bool newFile, EndWriteState state,
-            const std::string& reason = {})
+            const std::string& reason = {}, bool noOldFile = false)
 {
     RecordedWrite recorded;
     recorded.m_Write.m_strPath = storedPath;
     recorded.m_Write.m_bNewFile = newFile;
+    recorded.m_Write.m_bNoOldFile = noOldFile;
     recorded.m_Write.m_State = state;
     recorded.m_Write.m_strReason = reason;
     writes.m_Record.push_back(std::move(recorded));
@@ -377,8 +378,10 @@ void RemoveTemporary(const std::string& temp)
 class WriteUnderWay
 {
 public:
-    WriteUnderWay(std::string_view storedPath, bool newFile)
-        : m_strPath(storedPath), m_strName(ProjectPath(storedPath)), m_bNewFile(newFile)
+    // noOldFile: there is no file by its name yet.
+    WriteUnderWay(std::string_view storedPath, bool newFile, bool noOldFile = false)
+        : m_strPath(storedPath), m_strName(ProjectPath(storedPath)), m_bNewFile(newFile),
+          m_bNoOldFile(newFile || noOldFile)
     {
         WritesUnderWay& writes = Writes();
         std::lock_guard lock(writes.m_Mutex);
@@ -386,11 +389,12 @@ public:
         // A write that a save of several files had yet to make takes the place it holds in the record.
         if (!m_bNewFile && t_pPendingWrites && t_pPendingWrites->TakeUnderLock(m_strPath, m_nRecord) && m_nRecord >= 0)
         {
+            writes.m_Record[m_nRecord].m_Write.m_bNoOldFile = m_bNoOldFile;
             SetUnderLock(m_State);
         }
         else if (writes.m_bRecording)
         {
-            m_nRecord = Record(writes, m_strName, m_bNewFile, m_State);
+            m_nRecord = Record(writes, m_strName, m_bNewFile, m_State, {}, m_bNoOldFile);
         }
     }
     ~WriteUnderWay()
@@ -501,7 +505,7 @@ public:
     {
         if (m_nRecord < 0 && !m_bNoted)
         {
-            m_nRecord = Record(Writes(), m_strName, m_bNewFile, m_State, m_strReason);
+            m_nRecord = Record(Writes(), m_strName, m_bNewFile, m_State, m_strReason, m_bNoOldFile);
         }
     }
     // Under the lock of the writes: renamed, the write leaves its folder's
@@ -544,6 +548,7 @@ private:
     std::string m_strPath;
     std::string m_strName; // its project path, for the record
     bool m_bNewFile;
+    bool m_bNoOldFile; // no file had its name as the write began
     std::string m_strTemp;
     bool m_bTempLeft = false; // the temporary file is there and the write's to remove (its own thread only)
     bool m_bListed = false;
@@ -650,9 +655,10 @@ WriteResult WriteFileAtomicallyWithResult(std::string_view storedPath, const voi
         return WriteResult::Failed;
     }
     struct stat st;
-    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
+    const bool there = ::stat(target.c_str(), &st) == 0;
+    const mode_t mode = there ? (st.st_mode & 07777) : NewFileMode();
     ReplaceGate* gate = t_pReplaceGate;
-    WriteUnderWay write(storedPath, false);
+    WriteUnderWay write(storedPath, false, !there);
     const std::string temp =
         WriteFlushedTemporary(target, mode, data, size, g_NewFileCalls.m_pFlush, error, write, gate);
     if (temp.empty())

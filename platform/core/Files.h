@@ -223,6 +223,7 @@ struct EndWrite
     // absolute, as a file dialog gives it, relative to that folder.
     std::string m_strPath;
     bool m_bNewFile = false; // made by WriteNewFile (a copy of a damaged file kept, a name claimed)
+    bool m_bNoOldFile = false; // no file had its name as its write began (a new file, one made by WriteNewFile)
     EndWriteState m_State = EndWriteState::Writing;
     std::string m_strReason; // why it failed (UTF-8)
 };

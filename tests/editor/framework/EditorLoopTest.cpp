@@ -804,7 +804,9 @@ TEST_F(EditorEndFilesTest, AFileRenamedIntoPlaceBeforeACutIsNamedWrittenNeverUns
 // never returns: given up at the write bound of 1 s), by its project path, a
 // stage or a palette saved by the absolute path a file dialog gives too. A damaged file's copy
 // made whole while its folder's flush never returns is named as kept, and the
-// file it was kept for, not saved over, as left with its old bytes.
+// file it was kept for, not saved over, as left with its old bytes. A file
+// that was not there before (a stage saved under a new name) is named as not
+// made, and is not there after.
 TEST_F(EditorEndFilesTest, EachFileAnEndLeavesOldIsNamedWithItsReasonAndEachCopyKeptAsKept)
 {
     const struct
@@ -812,7 +814,8 @@ TEST_F(EditorEndFilesTest, EachFileAnEndLeavesOldIsNamedWithItsReasonAndEachCopy
         const char* m_pWhat;
         const char* m_pPath;
         bool (*m_pSave)();
-        bool m_bDamaged; // the file is noted damaged first: its copy is kept before it is saved over
+        bool m_bDamaged;  // the file is noted damaged first: its copy is kept before it is saved over
+        bool m_bNew = false; // no file has its name before the save
     } cases[] = {
         {"a stage", "Stage01.stg_276", [] { return SaveStage("Stage01.stg_276") == 1; }, false},
         {"the world map", "data\\database\\WorldMap.dat",
@@ -837,6 +840,8 @@ TEST_F(EditorEndFilesTest, EachFileAnEndLeavesOldIsNamedWithItsReasonAndEachCopy
          [] { return SaveDatabaseTable(EnemyTable, DataFilePaths[kPathEnemy]) == 1; }, false},
         {"a damaged file's copy", "data\\database\\WorldMap.dat",
          [] { return SaveRecordFile(WorldMap, DataFilePaths[kPathWorldMap]) == 1; }, true},
+        {"a stage saved under a new name", "data\\stg\\New.stg_276",
+         [] { return SaveStage(platform::CurrentFolder() + "/data/stg/New.stg_276") == 1; }, false, true},
     };
     const std::string old = "old bytes";
     PublishAndChangeAgain();
@@ -855,9 +860,13 @@ TEST_F(EditorEndFilesTest, EachFileAnEndLeavesOldIsNamedWithItsReasonAndEachCopy
             ASSERT_TRUE(c.m_pSave());
             oldBytes = FileBytes(m_Folder.Path() / disk).substr(0, 6);
         }
-        m_Folder.WriteFile(disk, oldBytes);
+        if (!c.m_bNew)
+        {
+            m_Folder.WriteFile(disk, oldBytes);
+        }
         const std::string left = std::string(c.m_pPath) + " を保存できませんでした！ ";
-        const std::string givenUp = left + "its write was given up as the program ended: the file keeps its old bytes";
+        const std::string givenUp = left + "its write was given up as the program ended: the file " +
+                                    (c.m_bNew ? "was not made" : "keeps its old bytes");
         const std::string kept = std::string(c.m_pPath) + " : the damaged file is kept as " + c.m_pPath +
                                  ".damaged; the flush of its folder was not confirmed";
         EXPECT_EXIT(
@@ -890,7 +899,11 @@ TEST_F(EditorEndFilesTest, EachFileAnEndLeavesOldIsNamedWithItsReasonAndEachCopy
                                               testing::HasSubstr("tarnwick-editor: " + platform::ToUtf8(left))))
                          : testing::Matcher<const std::string&>(
                                testing::HasSubstr("tarnwick-editor: " + platform::ToUtf8(givenUp) + "\n")));
-        EXPECT_EQ(FileBytes(m_Folder.Path() / disk), oldBytes);
+        EXPECT_EQ(std::filesystem::exists(m_Folder.Path() / disk), !c.m_bNew);
+        if (!c.m_bNew)
+        {
+            EXPECT_EQ(FileBytes(m_Folder.Path() / disk), oldBytes);
+        }
         const std::string report = ReportIn(m_Folder.Path());
         if (c.m_bDamaged)
         {
