@@ -2,6 +2,7 @@
 
 #include "platform/core/Cp932.h"
 #include "platform/core/StreamsAtOnce.h"
+#include "platform/sdl/SdlDisplayLoss.h"
 #include "platform/sdl/SdlNativeWindow.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
@@ -247,12 +248,22 @@ SharedBoxState* Shared()
     return g_pShared.load();
 }
 
+// The box's process shows the box and nothing more: the display lost under
+// it ends that process alone, quietly. The game's own handler of the loss,
+// which that process has from the fork, would end the game there a second
+// time (its lines in the report log, the test play's end report).
+int EndTheBoxProcess(Display*)
+{
+    ::_exit(kDisplayLostStatus);
+}
+
 void EndWithTheBoxThread()
 {
     if (t_BoxParent == 0)
     {
         return;
     }
+    ::XSetIOErrorHandler(EndTheBoxProcess);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // The thread may have ended before the line above.
     if (::getppid() != t_BoxParent)

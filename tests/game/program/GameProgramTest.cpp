@@ -1090,6 +1090,11 @@ TEST_F(GameProgramTest, WithItsStreamsAFullPipeNobodyReadsTheGameEndsByItselfWhe
         {
             const std::string report = m_Project.ReadText("Report_Game.txt");
             EXPECT_NE(report.find(c.m_strReported), std::string::npos) << report;
+            // Said once, by the game: not again by the process of SDL's box, which met the loss as well.
+            const std::string lost = "Error : the connection to the display was lost";
+            const size_t first = report.find(lost);
+            EXPECT_TRUE(first == std::string::npos || report.find(lost, first + lost.size()) == std::string::npos)
+                << report;
         }
         HelperProcess next(TK_LINK_HELPER, {"hold", std::string(kGameInstanceName)});
         EXPECT_EQ(next.ReadLine(), "held");
