@@ -210,6 +210,10 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     // From the window system's first call to the display on, until it has gone.
     DisplayLossWatch displayLoss(scripted ? kPlayGameFailed : platform::kDisplayLostStatus);
     platform::SdlWindowSystem system;
+    // The SoundFont's load, ended (its thread joined) before the window system
+    // goes on a start that fails: that end may find the display lost and end
+    // the process there.
+    std::unique_ptr<platform::SoundFontLoad> soundFontLoad = std::move(soundFont);
     if (system.LacksDisplay())
     {
         // A run not asked to go without a display, where none opens (a remote shell, a display whose server has
@@ -273,7 +277,7 @@ int RunGame(const GameOptions& options, std::unique_ptr<platform::SoundFontLoad>
     // One that cannot be made ends the game at once, saying why (DisplayLossWatch).
     platform::SdlWindowRenderer(native);
     platform::SdlDisplayHost host(native);
-    platform::AudioSystem audio(std::move(soundFont));
+    platform::AudioSystem audio(std::move(soundFontLoad));
     DisplayLossWatch::SoundWatched soundWatched(displayLoss, audio);
     RegisterScenes(GameScenes);
     GameScenes.SetInputDevices(&GameWindow.Keys(), joysticks.get());
