@@ -8,9 +8,17 @@
 // Each program that starts SDL's video or Qt on a display compiles this file
 // in (TK_TSAN_OPTIONS, with the ThreadSanitizer suppressions); the libraries
 // leave it out, so that it is defined once.
+// What was suppressed is not listed at the end: the list would be written to
+// the standard error stream as the process ends, and one that nobody reads (a
+// full pipe) would hold the end there; a leak of ours is still reported.
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libdbus-1.so.3\n";
+}
+
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
 }
 #endif
