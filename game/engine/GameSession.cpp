@@ -64,13 +64,18 @@ void EndGameAtOnce(int status)
     _exit(status);
 }
 
+void WriteGameErrorLine(std::string_view text)
+{
+    platform::WriteErrorLineAtOnce(std::string(kGameProgramName) + ": " + std::string(text) + "\n");
+}
+
 void EndGameOnTerminationDeadline()
 {
     const std::string reason = "the game " + platform::TerminationEndAtOnceWhy() + " and ended at once";
     // What nothing held can keep back comes first: the line straight to the
     // descriptor (a held thread may have the stream's lock), the report log's
     // line (its lock waited for a while only), the editor's end report.
-    platform::WriteErrorLineAtOnce(std::string(kGameProgramName) + ": " + reason + "\n");
+    WriteGameErrorLine(reason);
     WriteReportWithin(kEndAtOnceLogWait, "Error : %s", reason.c_str());
     SendDataToEditor_End(1);
     // Then the save under way, whose lock its thread keeps through its rename:
@@ -118,8 +123,7 @@ bool GameSession::Open(platform::WindowSystem& system, int showState, bool takeI
         case platform::SingleInstanceLock::Result::HeldElsewhere:
             // Why this copy ended, on the error stream whatever the box is, and one line at the end of the
             // running copy's report log, which this one leaves as it is otherwise.
-            platform::WriteErrorLineAtOnce(std::string(kGameProgramName) + ": " +
-                                           platform::ToUtf8("既に起動しています") + "\n");
+            WriteGameErrorLine(platform::ToUtf8("既に起動しています"));
             WriteReport("Error : 既に起動しています");
             ShowMessageBox(nullptr, "既に起動しています", "二重起動", platform::kMbOk);
             Close();

@@ -12,6 +12,11 @@
 #include "platform/window/WindowSystem.h"
 
 #include <functional>
+#include <string_view>
+
+// A line on the standard error stream, at once or not at all (it waits for
+// no reader): "tarnwick-game: " and the text (UTF-8, without its newline).
+void WriteGameErrorLine(std::string_view text);
 
 // The name of the game's single-instance lock.
 inline constexpr std::string_view kGameInstanceName = "ゲーム";

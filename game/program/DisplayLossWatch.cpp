@@ -1,12 +1,10 @@
 #include "game/program/DisplayLossWatch.h"
 
-#include "common/project/GameProgram.h"
 #include "common/services/Log.h"
 #include "common/services/MessageBoxes.h"
 #include "game/engine/GameSession.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Cp932.h"
-#include "platform/core/StreamsAtOnce.h"
 #include "platform/sdl/SdlDisplayLoss.h"
 #include "platform/sdl/SdlNativeWindow.h"
 
@@ -19,7 +17,7 @@ void TellUndrawableDisplay(const std::string& reason)
     std::string line = platform::ToUtf8(text);
     std::replace(line.begin(), line.end(), '\n', ' ');
     // At once, before the box that waits for its answer; never waited for.
-    platform::WriteErrorLineAtOnce(std::string(kGameProgramName) + ": " + line + "\n");
+    WriteGameErrorLine(line);
     // The box writes its "Error : " line to the report itself.
     ShowError(text);
 }
@@ -50,7 +48,7 @@ void DisplayLossWatch::EndGame()
 {
     WriteReport("Error : the connection to the display was lost");
     // A player who started the game from a terminal reads it there, unless it cannot take it now.
-    platform::WriteErrorLineAtOnce(std::string(kGameProgramName) + ": the connection to the display was lost\n");
+    WriteGameErrorLine("the connection to the display was lost");
     EndGameNow();
 }
 

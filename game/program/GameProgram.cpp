@@ -2,7 +2,6 @@
 
 #include "common/data/DataFile.h"
 #include "common/data/EndWrites.h"
-#include "common/project/GameProgram.h"
 #include "common/services/LeftTemporaryFiles.h"
 #include "common/services/Log.h"
 #include "common/services/MessageBoxes.h"
@@ -84,8 +83,7 @@ std::string ReportLogUnmade(int error)
 {
     const std::string text = platform::Format("%s を作成できません！", kReportLogName);
     const std::string reason = error == 0 ? std::string() : std::strerror(error);
-    platform::WriteErrorLineAtOnce(std::string(kGameProgramName) + ": " + platform::ToUtf8(text) +
-                                   (reason.empty() ? "" : " ") + reason + "\n");
+    WriteGameErrorLine(platform::ToUtf8(text) + (reason.empty() ? "" : " ") + reason);
     return reason.empty() ? text : text + "\n" + platform::FromUtf8(reason);
 }
 
