@@ -2,13 +2,13 @@
 
 #include "platform/audio/FluidMidiDevice.h"
 #include "platform/core/StreamsAtOnce.h"
+#include "platform/core/ThreadsOfTheirOwn.h"
 
 #include <dlfcn.h>
 #include <fluidsynth.h>
 #include <glib.h>
 #include <pthread.h>
 
-#include <csignal>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -141,13 +141,9 @@ SoundFontLoad::SoundFontLoad(const std::string& soundFontPath, int rate) : m_nRa
         Finish(std::move(started));
         return;
     }
-    // The thread inherits the mask of the thread that makes it.
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
     try
     {
+        NoSignalsForNewThreads noSignals;
         m_Thread = std::thread([this, soundFontPath](LoadedSynth begun)
                                { Finish(FinishSynth(std::move(begun), soundFontPath)); },
                                std::move(started));
@@ -156,7 +152,6 @@ SoundFontLoad::SoundFontLoad(const std::string& soundFontPath, int rate) : m_nRa
     {
         // No thread to be had: the font is read here and now.
     }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (m_Thread.joinable())
     {
         pthread_setname_np(m_Thread.native_handle(), kSoundFontThreadName);

@@ -1,32 +1,38 @@
 #include "platform/core/ThreadsOfTheirOwn.h"
 
-#include <csignal>
 #include <system_error>
 #include <thread>
 
 namespace platform
 {
 
-bool StartThreadOfItsOwn(const char* name, std::function<void()> body)
+NoSignalsForNewThreads::NoSignalsForNewThreads()
 {
     sigset_t all;
-    sigset_t before;
     sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before);
-    bool started = false;
+    pthread_sigmask(SIG_SETMASK, &all, &m_Before);
+}
+
+NoSignalsForNewThreads::~NoSignalsForNewThreads()
+{
+    pthread_sigmask(SIG_SETMASK, &m_Before, nullptr);
+}
+
+bool StartThreadOfItsOwn(const char* name, std::function<void()> body)
+{
+    NoSignalsForNewThreads noSignals;
     try
     {
         std::thread thread(std::move(body));
         pthread_setname_np(thread.native_handle(), name);
         thread.detach();
-        started = true;
+        return true;
     }
     catch (const std::system_error&)
     {
         // No thread to be had.
+        return false;
     }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    return started;
 }
 
 } // namespace platform

@@ -4,12 +4,28 @@
 // anyone, and the state their callers hand them their work through.
 
 #include <pthread.h>
+#include <signal.h>
 
 #include <atomic>
 #include <functional>
 
 namespace platform
 {
+
+// While it lives, a thread made on the calling thread takes no signal (a new
+// thread has the mask of the thread that makes it): signals are the
+// program's other threads' to take.
+class NoSignalsForNewThreads
+{
+public:
+    NoSignalsForNewThreads();
+    ~NoSignalsForNewThreads();
+    NoSignalsForNewThreads(const NoSignalsForNewThreads&) = delete;
+    NoSignalsForNewThreads& operator=(const NoSignalsForNewThreads&) = delete;
+
+private:
+    sigset_t m_Before;
+};
 
 // Starts a detached thread of the name that runs the body. It takes no
 // signal: they are the program's other threads' to take. False when no thread
